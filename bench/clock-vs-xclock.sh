@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs the clock and the classic "xclock -digital -update 1" side by side in one Xvfb and prints, for each,
+# the CPU seconds used per minute and the resident memory, with the ratios.
+# Usage: bench/clock-vs-xclock.sh [seconds]   (default 60; needs a built build/bin/tarrowin)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+work=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+
+exec 5> "$work/display"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+pids+=($!)
+while [ ! -s "$work/display" ]; do sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/program"
+chmod 700 "$XDG_RUNTIME_DIR"
+cp -r build/bin/. "$work/program/"
+rm -f "$work/program/csk/Default.csk"
+
+dbus-run-session -- "$work/program/tarrowin" &
+pids+=($!)
+xclock -digital -update 1 &
+pids+=($!)
+sleep 3
+clock_pid=$(pgrep -n -f "$work/program/tarrowin")
+xclock_pid=${pids[2]}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+clock_start=$(cpu_ticks "$clock_pid")
+xclock_start=$(cpu_ticks "$xclock_pid")
+sleep "$seconds"
+clock_used=$(($(cpu_ticks "$clock_pid") - clock_start))
+xclock_used=$(($(cpu_ticks "$xclock_pid") - xclock_start))
+hz=$(getconf CLK_TCK)
+
+awk -v c="$clock_used" -v x="$xclock_used" -v hz="$hz" -v s="$seconds" \
+    -v cr="$(rss_kib "$clock_pid")" -v xr="$(rss_kib "$xclock_pid")" 'BEGIN {
+    cm = c / hz * 60 / s; xm = x / hz * 60 / s
+    printf "%-10s %14s %12s\n", "program", "CPU s/minute", "RSS MiB"
+    printf "%-10s %14.3f %12.1f\n", "tarrowin", cm, cr / 1024
+    printf "%-10s %14.3f %12.1f\n", "xclock", xm, xr / 1024
+    printf "ratio CPU: %s   ratio RSS: %.1fx\n", (xm > 0 ? sprintf("%.2fx", cm / xm) : "n/a (xclock used no measurable CPU)"), cr / xr
+}'

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "clockappearance.h"
+
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+/// The skinned frame around a face: a 1-pixel frame line and an optional title bar.
+struct SkinnedFrame
+{
+    bool titleBar = false;
+    qint32 frameColor = DefaultFrameColor;
+};
+
+/// The panel inside the frame: outer and inner frame line styles with a band between them.
+struct PanelBorder
+{
+    FrameStyle outer = FrameStyle::Raised;
+    FrameStyle inner = FrameStyle::Lowered;
+    qint32 lineColor = DefaultPanelColor;
+    qint32 color = DefaultPanelColor;
+    int bandWidth = 2;
+};
+
+/// The two-colour gradient background.
+struct GradientLayer
+{
+    bool visible = true;
+    GradientDirection direction = GradientDirection::VerticalCenter;
+    qint32 startColor = 12632256;
+    qint32 stopColor = 16777215;
+};
+
+/// The texture or picture background.
+struct TextureLayer
+{
+    bool visible = false;
+    QString fillType = FillType::None;
+    qint32 darkColor = 12632256;
+    qint32 lightColor = 16777215;
+    qint32 normalColor = DefaultPanelColor;
+    QImage picture;
+};
+
+/// The time text.
+struct TimeLabel
+{
+    QString text;
+    TextStyle style = TextStyle::Raised;
+    QFont font;
+    qint32 color = 0;
+    /// Placed at `bounds` (relative to the panel) rather than filling the panel's inside.
+    bool explicitPlacement = false;
+    QRect bounds;
+};
+
+/// A clock face: a window showing the time over a skinned background. The clock window and the editor's
+/// preview are both clock faces. The look lives in the state of the face's parts; ApplyAppearance sets
+/// them and CaptureAppearance reads them back.
+class ClockFace : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ClockFace(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    ~ClockFace() override;
+
+    SkinnedFrame &frame() { return m_frame; }
+    const SkinnedFrame &frame() const { return m_frame; }
+    PanelBorder &panel() { return m_panel; }
+    const PanelBorder &panel() const { return m_panel; }
+    GradientLayer &gradient() { return m_gradient; }
+    const GradientLayer &gradient() const { return m_gradient; }
+    TextureLayer &texture() { return m_texture; }
+    const TextureLayer &texture() const { return m_texture; }
+    TimeLabel &label() { return m_label; }
+    const TimeLabel &label() const { return m_label; }
+
+    bool keyTransparency() const { return m_keyOn; }
+    qint32 keyColor() const { return m_keyColor; }
+    void setKeyTransparency(bool on, qint32 color);
+    bool alphaBlend() const { return m_alphaBlend; }
+    int alphaValue() const { return m_alphaValue; }
+    void setAlpha(bool blend, int value);
+
+    /// The pattern of the time text and the remembered picture path of a picture look.
+    QString TimeFormat;
+    QString BGPicFile;
+
+    /// Shows a new time text; repaints only the text when it changed.
+    void setTimeText(const QString &text);
+
+    /// The frame's inside, where the panel sits (window coordinates).
+    QRect panelRect() const;
+    /// The panel's inside, where the background layers paint (window coordinates).
+    QRect panelInside() const;
+    /// The time label's rectangle (window coordinates).
+    QRect labelRect() const;
+
+    /// Call after changing the parts: redraws the background and refreshes the key mask.
+    void refreshLook();
+
+    /// The face as it shows now, at its size.
+    QImage renderFace() const;
+
+signals:
+    /// The user asked for the face's context menu (a right click), at a global position.
+    void contextMenuRequested(const QPoint &globalPos);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QImage renderBackground() const;
+    void paintText(QPainter &painter) const;
+    void updateMask();
+
+    SkinnedFrame m_frame;
+    PanelBorder m_panel;
+    GradientLayer m_gradient;
+    TextureLayer m_texture;
+    TimeLabel m_label;
+    bool m_keyOn = false;
+    qint32 m_keyColor = 16711935;
+    bool m_alphaBlend = false;
+    int m_alphaValue = 255;
+
+    QImage m_background;
+    bool m_closeHovered = false;
+    bool m_closePressed = false;
+};
+
+/// Makes a clock face show a look. A picture that cannot be loaded throws AppearanceError and leaves the
+/// steps after the picture undone (transparency, opacity and text keep their previous state).
+void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance);
+/// Applies the built-in look at start-up: the window size is not pinned and the texture layer is reset.
+void ApplyBuiltInAppearance(ClockFace &face);
+/// The face's current look, read back from its parts; the picture path is made a full path.
+ClockAppearance CaptureAppearance(const ClockFace &face);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+/// An INI file of the Windows profile kind, in GBK bytes with CR LF line ends.
+///
+/// Sections and keys are matched without regard to ASCII case. Writing keeps every line it does not
+/// change, replaces a value in place and appends a missing key to its section (a missing section at the end).
+///
+/// Reading follows the Windows profile functions: spaces and tabs around names and values are ignored, a value
+/// in matching double quotes loses them, and where a section or a key appears twice the first one counts.
+/// A file that starts with a UTF-8 byte order mark is read as UTF-8 and stays UTF-8 when written back.
+class IniFile
+{
+public:
+    /// Longest value read, in characters; the rest of a longer value is cut off.
+    static constexpr int MaxValueLength = 2047;
+    /// Most bytes read from a file: a longer one is read up to its last line end within the limit, so a
+    /// document saved from it loses the rest. Skin files are well under a kilobyte.
+    static constexpr qsizetype MaxFileSize = 1024 * 1024;
+
+    IniFile() = default;
+    /// A file that does not exist or cannot be read gives an empty document.
+    static IniFile load(const QString &path);
+    static IniFile fromBytes(const QByteArray &bytes);
+
+    bool contains(const QString &section, const QString &key) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    /// Decimal, "0x"/"0X" hexadecimal when longer than two characters, "$" hexadecimal; anything else
+    /// gives the default.
+    qint32 readInteger(const QString &section, const QString &key, qint32 defaultValue) const;
+    /// Read as an integer; any non-zero value is true.
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+
+    /// Line breaks in `value` are written as spaces; a value that reading would change (spaces at either end,
+    /// or enclosed in double quotes) is written in double quotes.
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, qint32 value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    QByteArray toBytes() const;
+    /// Replaces the file atomically; throws AppearanceError "Unable to write to <path>" on failure and
+    /// leaves the old file as it was.
+    void save(const QString &path) const;
+
+private:
+    enum class LineKind : quint8 { Other, Section, Key };
+    struct Line
+    {
+        QByteArray raw; // the line as it stands in the file, without its line end
+        LineKind kind = LineKind::Other;
+        QString name; // section or key name, trimmed
+        QString value; // as read: trimmed, unquoted and cut to MaxValueLength
+    };
+    Line lineFromRaw(const QByteArray &raw) const;
+    QByteArray encodeText(const QString &text) const;
+    qsizetype findSection(const QString &section) const;
+    qsizetype findKey(qsizetype sectionLine, const QString &key) const;
+    const Line *findValue(const QString &section, const QString &key) const;
+
+    QList<Line> m_lines;
+    bool m_utf8 = false; // the file began with a UTF-8 byte order mark
+};
+
+/// GBK as Windows code page 936 has it. Characters GBK cannot hold travel as GB18030 four-byte sequences,
+/// so no text is lost on the way through a file.
+namespace Gbk {
+QByteArray encode(const QString &text);
+QString decode(const QByteArray &bytes);
+} // namespace Gbk

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+/// The pointer and the primary screen as the clock sees them.
+class Desktop
+{
+public:
+    virtual ~Desktop() = default;
+    virtual QPoint pointerPosition() const = 0;
+    /// The primary screen's full geometry, not its work area.
+    virtual QRect primaryScreenGeometry() const = 0;
+};
+
+class SystemDesktop : public Desktop
+{
+public:
+    QPoint pointerPosition() const override;
+    QRect primaryScreenGeometry() const override;
+};

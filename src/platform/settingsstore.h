@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+/// The program's settings key: named values that survive a restart.
+class SettingsStore
+{
+public:
+    virtual ~SettingsStore() = default;
+    virtual bool contains(const QString &name) const = 0;
+    virtual QVariant value(const QString &name) const = 0;
+    virtual void setValue(const QString &name, const QVariant &value) = 0;
+    virtual void remove(const QString &name) = 0;
+    /// Writes pending values out; false when the store could not be written.
+    virtual bool sync() = 0;
+};

@@ -1,0 +1,46 @@
+#include "application.h"
+
+#include "messageservice.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <exception>
+
+Application::Application(int &argc, char **argv, MessageService &messages)
+    : QApplication(argc, argv)
+    , m_messages(messages)
+{
+    setApplicationName(QStringLiteral("Tarrowin"));
+    setOrganizationName(QStringLiteral("Brisquel"));
+    setQuitOnLastWindowClosed(false);
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        m_messages.showMessage(QString::fromUtf8(error.what()));
+    } catch (...) {
+        m_messages.showMessage(QString());
+    }
+    return false;
+}
+
+void Application::installFontFallbacks()
+{
+    const QString corsiva = QStringLiteral("Monotype Corsiva");
+    if (QFontDatabase::families().contains(corsiva, Qt::CaseInsensitive))
+        return;
+    // Calligraphic faces of the free font packages, then a plain serif.
+    QFont::insertSubstitutions(corsiva,
+                               { QStringLiteral("URW Chancery L"), QStringLiteral("Z003"),
+                                 QStringLiteral("TeX Gyre Chorus"), QStringLiteral("DejaVu Serif") });
+}
+
+void Application::preferX11Platform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}

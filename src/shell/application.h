@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QApplication>
+
+class MessageService;
+
+/// The application object. An error that escapes an event handler is shown in a message box with its
+/// text, and the program goes on.
+class Application : public QApplication
+{
+    Q_OBJECT
+public:
+    /// The title the program is known by; the single-instance guard builds its names from it.
+    static inline const QString Title = QStringLiteral("Morvane (DELVOR 3.0 特别版)");
+
+    Application(int &argc, char **argv, MessageService &messages);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    /// Makes the clock's default font fall back to a similar installed face when it is missing.
+    static void installFontFallbacks();
+    /// On a Wayland session the clock needs global coordinates: prefer X11 unless the user chose.
+    static void preferX11Platform();
+
+private:
+    MessageService &m_messages;
+};

@@ -1,0 +1,49 @@
+#include "application.h"
+#include "clockwindow.h"
+#include "closerequests.h"
+#include "desktop.h"
+#include "messageservice.h"
+#include "qsettingsstore.h"
+#include "qtsoundplayer.h"
+#include "singleinstance.h"
+#include "timesource.h"
+#include "xdgautostart.h"
+
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    Application::preferX11Platform();
+    MessageBoxService messages;
+    Application app(argc, argv, messages);
+
+    SingleInstance instance(Application::Title);
+    if (!instance.acquire())
+        return 0;
+
+    Application::installFontFallbacks();
+
+    QSettingsStore settings;
+    XdgAutostart autostart;
+    QtSoundPlayer sound;
+    SystemTimeSource time;
+    SystemDesktop desktop;
+
+    ClockServices services;
+    services.settings = &settings;
+    services.autostart = &autostart;
+    services.sound = &sound;
+    services.time = &time;
+    services.desktop = &desktop;
+    services.messages = &messages;
+    services.programFolder = QCoreApplication::applicationDirPath();
+    services.executablePath = QCoreApplication::applicationFilePath();
+
+    ClockWindow clock(services);
+    QObject::connect(&clock, &ClockWindow::clockClosed, &app, &QCoreApplication::quit);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &clock, &ClockWindow::activate);
+    CloseRequests closeRequests;
+    QObject::connect(&closeRequests, &CloseRequests::closeRequested, &clock, &QWidget::close);
+    clock.show();
+    return app.exec();
+}

@@ -1,0 +1,6 @@
+#include "fakeservices.h"
+
+void FakeMessageService::showMessage(const QString &text, QWidget *)
+{
+    m_messages.append(text);
+}
