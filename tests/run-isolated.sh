@@ -9,4 +9,6 @@ chmod 700 "$scratch/runtime"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config"
 export TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
-exec dbus-run-session -- "$@"
+status=0
+dbus-run-session -- "$@" || status=$?
+exit $status

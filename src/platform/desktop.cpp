@@ -1,0 +1,17 @@
+#include "desktop.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+QPoint SystemDesktop::pointerPosition() const
+{
+    return QCursor::pos();
+}
+
+QRect SystemDesktop::primaryScreenGeometry() const
+{
+    // There is no screen for a moment while monitors are reconfigured.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}

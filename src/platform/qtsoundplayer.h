@@ -1,0 +1,27 @@
+#pragma once
+
+#include "soundplayer.h"
+
+#include <QObject>
+#include <functional>
+
+class QSoundEffect;
+
+/// Plays WAV files through one QSoundEffect shared by the whole program, so a new sound cuts off the
+/// one still playing, as the chime and the reminder sound expect.
+class QtSoundPlayer : public QObject, public SoundPlayer
+{
+    Q_OBJECT
+public:
+    /// `beep` replaces the desktop's beep (QApplication::beep) for a file that cannot be played.
+    explicit QtSoundPlayer(std::function<void()> beep = {}, QObject *parent = nullptr);
+    ~QtSoundPlayer() override;
+
+    void play(const QString &wavFile) override;
+
+private:
+    void onStatusChanged();
+
+    QSoundEffect *m_effect;
+    std::function<void()> m_beep;
+};

@@ -1,0 +1,107 @@
+#include "qsettingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+class TstQSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void writesTheUserConfigFile();
+    void readsBackAndRemoves();
+    void syncReportsAFileThatCannotBeWritten();
+
+private:
+    QString m_configHome;
+};
+
+void TstQSettingsStore::initTestCase()
+{
+    // The runner gives every test process a fresh configuration folder; without it we would write into the
+    // real user's settings.
+    m_configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QVERIFY2(!m_configHome.isEmpty(), "run through run-isolated.sh");
+}
+
+void TstQSettingsStore::cleanup()
+{
+    const QString folder = m_configHome + QLatin1String("/Brisquel");
+    QFile::remove(folder);
+    QDir(folder).removeRecursively();
+}
+
+void TstQSettingsStore::writesTheUserConfigFile()
+{
+    QSettingsStore store;
+    const QString expectedFile = m_configHome + QLatin1String("/Brisquel/Tarrowin.conf");
+    QCOMPARE(store.fileName(), expectedFile);
+
+    store.setValue(QStringLiteral("AutoRun"), 1);
+    store.setValue(QStringLiteral("PositionX"), -20);
+    store.setValue(QStringLiteral("AlarmWavFile"), QStringLiteral("/home/me/提醒 1.wav"));
+    QVERIFY(store.sync());
+
+    QFile file(expectedFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("AutoRun=1\n"), text.constData());
+    QVERIFY2(text.contains("PositionX=-20\n"), text.constData());
+    QVERIFY2(text.contains("AlarmWavFile="), text.constData());
+}
+
+void TstQSettingsStore::readsBackAndRemoves()
+{
+    {
+        QSettingsStore store;
+        store.setValue(QStringLiteral("AutoHideTime"), 600);
+        store.setValue(QStringLiteral("StayOnTop"), 0);
+        store.setValue(QStringLiteral("AlarmWavFile"), QStringLiteral("/home/me/提醒 1.wav"));
+        QVERIFY(store.sync());
+    }
+
+    QSettingsStore store;
+    QVERIFY(store.contains(QStringLiteral("AutoHideTime")));
+    QCOMPARE(store.value(QStringLiteral("AutoHideTime")).toInt(), 600);
+    QCOMPARE(store.value(QStringLiteral("StayOnTop")).toInt(), 0);
+    QCOMPARE(store.value(QStringLiteral("AlarmWavFile")).toString(), QStringLiteral("/home/me/提醒 1.wav"));
+    QVERIFY(!store.contains(QStringLiteral("DisOCHint")));
+    QVERIFY(!store.value(QStringLiteral("DisOCHint")).isValid());
+
+    store.remove(QStringLiteral("StayOnTop"));
+    QVERIFY(store.sync());
+    QVERIFY(!store.contains(QStringLiteral("StayOnTop")));
+    QFile file(store.fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("StayOnTop"));
+}
+
+void TstQSettingsStore::syncReportsAFileThatCannotBeWritten()
+{
+    // A plain file where the folder should be: no permission trick, so it fails for root as well.
+    QFile blocker(m_configHome + QLatin1String("/Brisquel"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    QSettingsStore store;
+    store.setValue(QStringLiteral("PositionY"), 7);
+    QVERIFY(!store.sync());
+    store.setValue(QStringLiteral("PositionX"), 8);
+    QVERIFY(!store.sync());
+    QCOMPARE(store.value(QStringLiteral("PositionY")).toInt(), 7);
+
+    // Once the obstacle is gone, the next write goes through and reports so, values of the failed writes
+    // included.
+    QVERIFY(QFile::remove(blocker.fileName()));
+    QVERIFY(store.sync());
+    QFile file(store.fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("PositionY=7\n") && text.contains("PositionX=8\n"), text.constData());
+}
+
+QTEST_GUILESS_MAIN(TstQSettingsStore)
+#include "tst_qsettingsstore.moc"

@@ -1,0 +1,74 @@
+#include "qtsoundplayer.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// Only files that cannot be played are used here, so no sound ever reaches a device.
+class TstQtSoundPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void missingFileBeepsAtOnce_data();
+    void missingFileBeepsAtOnce();
+    void unplayableFileBeeps();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+void TstQtSoundPlayer::missingFileBeepsAtOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("empty name") << QString();
+    QTest::newRow("no such file") << m_folder.filePath(QStringLiteral("missing.wav"));
+    QTest::newRow("a folder") << m_folder.path();
+}
+
+void TstQtSoundPlayer::missingFileBeepsAtOnce()
+{
+    QFETCH(QString, file);
+
+    int beeps = 0;
+    QtSoundPlayer player([&beeps] { ++beeps; });
+    player.play(file);
+    QCOMPARE(beeps, 1);
+}
+
+void TstQtSoundPlayer::unplayableFileBeeps()
+{
+    const QString file = m_folder.filePath(QStringLiteral("broken.wav"));
+    QFile broken(file);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("RIFF, but nothing a decoder could read");
+    broken.close();
+
+    int beeps = 0;
+    QEventLoop loop;
+    QtSoundPlayer player([&] {
+        ++beeps;
+        loop.quit();
+    });
+
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+    // The second time checks that a file which failed before is looked at again.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        player.play(file);
+        // The file is found unplayable while it loads, after play() has returned.
+        if (beeps < attempt) {
+            giveUp.start(10000);
+            loop.exec();
+            giveUp.stop();
+        }
+        QCOMPARE(beeps, attempt);
+    }
+}
+
+QTEST_MAIN(TstQtSoundPlayer)
+#include "tst_qtsoundplayer.moc"
