@@ -3,7 +3,6 @@
 # so nothing it does reaches the real user's files or desktop.
 set -euo pipefail
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarrowin-test.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch"/{home,runtime,config,tmp}
 chmod 700 "$scratch/runtime"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config"
@@ -11,4 +10,6 @@ export TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
 status=0
 dbus-run-session -- "$@" || status=$?
-exit $status
+# A failed test leaves its files for inspection.
+if [ "$status" -eq 0 ]; then rm -rf "$scratch"; else echo "test files kept in $scratch"; fi
+exit "$status"

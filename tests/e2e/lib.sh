@@ -36,7 +36,10 @@ start_desktop() {
     while [ ! -s "$E2E_WORK/display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
     export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
     export QT_QPA_PLATFORM=xcb
-    mkdir -p "$E2E_WORK/wm"
+    # No toolbar and no tray of its own: the tray belongs to the tray host a test starts.
+    mkdir -p "$E2E_WORK/wm/.fluxbox"
+    printf 'session.screen0.toolbar.visible: false\nsession.screen0.toolbar.tools: clock\n' \
+        > "$E2E_WORK/wm/.fluxbox/init"
     HOME="$E2E_WORK/wm" fluxbox > "$E2E_WORK/wm.log" 2>&1 &
     E2E_PIDS+=($!)
     # The window manager is up when it has claimed the root window.
@@ -75,6 +78,24 @@ start_clock() {
     CLOCK_PID=$!
     E2E_PIDS+=($CLOCK_PID)
 }
+
+# The tray host: trayer along the bottom edge.
+start_tray() {
+    trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 --SetDockType true \
+        > "$E2E_WORK/trayer.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 10 bash -c 'xdpyinfo >/dev/null && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"'
+}
+
+# The program's icon in the tray: its window is embedded, a child of the tray host rather than of the root.
+tray_icon_window() {
+    local w
+    for w in $(xdotool search --classname tarrowin 2>/dev/null); do
+        xwininfo -id "$w" -children | grep -q 'Parent window id: .*(the root window)' && continue
+        xwininfo -id "$w" | grep -q '"Tarrowin"' && echo "$w"
+    done | head -n1
+}
+tray_icon_embedded() { [ -n "$(tray_icon_window)" ]; }
 
 clock_window() { xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n1; }
 clock_visible() { [ -n "$(clock_window)" ]; }

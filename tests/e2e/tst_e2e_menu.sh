@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The clock's menu and tray icon as a person uses them: right click, skins, hide, restore, exit.
+source "$(dirname "$0")/lib.sh"
+
+start_desktop
+start_tray
+make_program_folder
+# One shipped skin in the skin folder, so the menu's first skin is known.
+find "$PROGRAM_DIR/csk" -name '*.csk' ! -name Midnight.csk -delete
+start_clock
+check "the clock window appears" wait_for 10 clock_visible
+check "the tray icon is embedded in the tray" wait_for 10 tray_icon_embedded
+sleep 1
+
+# The open popup menu: a mapped override-redirect top-level window of the program (the tray icon is
+# override-redirect too, but lives inside the tray host).
+menu_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname tarrowin 2>/dev/null); do
+        xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
+        xwininfo -id "$w" -children | grep -q 'Parent window id: .*(the root window)' && echo "$w"
+    done | head -n1
+}
+# Counts the bands of rows holding dark text in a picture.
+text_rows() {
+    convert "$1" -shave 4x4 -colorspace gray -threshold 45% -scale "1x$(($(identify -format %h "$1") - 8))!" \
+        -threshold 99% txt:- |
+        awk 'NR > 1 { dark = ($0 ~ /gray\(0\)/); if (dark && !inside) bands++; inside = dark } END { print bands + 0 }'
+}
+
+read -r x y w h < <(window_geometry "$(clock_window)")
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+menu_open() { [ -n "$(menu_window)" ]; }
+check "the menu opens" wait_for 5 menu_open
+shot=$(screenshot menu)
+read -r mx my mw mh < <(window_geometry "$(menu_window)")
+convert "$shot" -crop "${mw}x${mh}+${mx}+${my}" +repage "$E2E_WORK/menu-crop.png"
+rows=$(text_rows "$E2E_WORK/menu-crop.png")
+check "a right click on the face opens a menu of six entries (saw $rows)" test "$rows" -eq 6
+face=$(pixel "$E2E_WORK/menu-crop.png" 40 5)
+check "the menu face is light grey (got $face)" near "$face" E7E7E7 10
+xdotool key Escape
+sleep 0.3
+
+# Choosing a shipped skin changes the face.
+read -r x y w h < <(window_geometry "$(clock_window)")
+before=$(pixel "$(screenshot before-skin)" $((x + 8)) $((y + 8)))
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+sleep 0.5
+xdotool key Down Right
+sleep 0.4
+xdotool key Return
+sleep 1
+read -r x y w h < <(window_geometry "$(clock_window)")
+after=$(pixel "$(screenshot after-skin)" $((x + 8)) $((y + 8)))
+check "choosing Midnight makes the clock 160 x 52 (got ${w}x${h})" test "${w}x${h}" = 160x52
+check "choosing Midnight darkens the face (from $before to $after)" test "$(darkest "$E2E_WORK/after-skin.png" "1x1+$((x + 8))+$((y + 8))")" -lt 80
+
+# Hide from the face, restore from the tray icon.
+read -r x y w h < <(window_geometry "$(clock_window)")
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+sleep 0.5
+xdotool key Up Up Return
+check "隐藏时钟 unmaps the clock" wait_for 5 clock_hidden
+icon=$(tray_icon_window)
+xdotool mousemove --window "$icon" 5 5 click 3
+sleep 0.5
+shot=$(screenshot tray-menu)
+xdotool key Up Up Return
+check "恢复显示 from the tray icon maps the clock again" wait_for 5 clock_visible
+
+# Exit from the menu saves settings and look.
+read -r x y w h < <(window_geometry "$(clock_window)")
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+sleep 0.5
+xdotool key Up Return
+check "退出时钟 ends the program" wait_for 10 process_ended "$CLOCK_PID"
+check "退出时钟 writes the settings" grep -q "^PositionX=$x" "$SETTINGS_FILE"
+check "退出时钟 writes the default skin" test -s "$PROGRAM_DIR/csk/Default.csk"
+check "the default skin holds the chosen look's width" \
+    grep -aq "=$w"$'\r'"\$" "$PROGRAM_DIR/csk/Default.csk"
+
+finish
