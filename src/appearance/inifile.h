@@ -9,20 +9,23 @@
 /// Sections and keys are matched without regard to ASCII case. Writing keeps every line it does not
 /// change, replaces a value in place and appends a missing key to its section (a missing section at the end).
 ///
-/// Reading follows the Windows profile functions: spaces and tabs around names and values are ignored, a value
-/// in matching double quotes loses them, and where a section or a key appears twice the first one counts.
-/// A file that starts with a UTF-8 byte order mark is read as UTF-8 and stays UTF-8 when written back.
+/// Reading follows the Windows profile functions: spaces and tabs around names and values are ignored, a
+/// value in matching double quotes loses them, and where a section or a key appears twice the first one
+/// counts. A file that starts with a UTF-8 byte order mark is read as UTF-8 and stays UTF-8 when written
+/// back.
 class IniFile
 {
 public:
     /// Longest value read, in characters; the rest of a longer value is cut off.
     static constexpr int MaxValueLength = 2047;
     /// Most bytes read from a file: a longer one is read up to its last line end within the limit, so a
-    /// document saved from it loses the rest. Skin files are well under a kilobyte.
-    static constexpr qsizetype MaxFileSize = 1024 * 1024;
+    /// document saved from it loses the rest. A skin file is well under a kilobyte and even one with every
+    /// value at full length stays below 128 KiB; the limit bounds what a hostile file costs (about 20 MB
+    /// and a fifth of a second at worst).
+    static constexpr qsizetype MaxFileSize = 256 * 1024;
 
     IniFile() = default;
-    /// A file that does not exist or cannot be read gives an empty document.
+    /// A file that does not exist, is no regular file or cannot be read gives an empty document.
     static IniFile load(const QString &path);
     static IniFile fromBytes(const QByteArray &bytes);
 
@@ -34,7 +37,7 @@ public:
     /// Read as an integer; any non-zero value is true.
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
 
-    /// Line breaks in `value` are written as spaces; a value that reading would change (spaces at either end,
+    /// A line feed in `value` is written as a space; a value that reading would change (spaces at either end,
     /// or enclosed in double quotes) is written in double quotes.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 value);
@@ -46,14 +49,22 @@ public:
     void save(const QString &path) const;
 
 private:
-    enum class LineKind : quint8 { Other, Section, Key };
+    enum class LineKind : quint8
+    {
+        Other,
+        Section,
+        Key
+    };
     struct Line
     {
-        QByteArray raw; // the line as it stands in the file, without its line end
+        // The line as it stands in the file, without its line end; a run of lines that are neither sections
+        // nor keys is one entry, with CR LF between them.
+        QByteArray raw;
         LineKind kind = LineKind::Other;
         QString name; // section or key name, trimmed
         QString value; // as read: trimmed, unquoted and cut to MaxValueLength
     };
+    static Line parsedLine(const QByteArray &raw, QStringView text);
     Line lineFromRaw(const QByteArray &raw) const;
     QByteArray encodeText(const QString &text) const;
     qsizetype findSection(const QString &section) const;

@@ -1,0 +1,586 @@
+#include "inifile.h"
+
+#include "appearanceerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
+
+namespace {
+
+const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+bool isAscii(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool hasSurrogates(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<uchar>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The GBK bytes of one character, or nothing when code page 936 has no code for it. A fresh converter each
+// time, because its error flag never resets, and ICU drops some characters silently instead of writing '?'.
+QByteArray cp936Code(QStringView character)
+{
+    QStringEncoder cp936("GBK", QStringEncoder::Flag::Stateless);
+    QByteArray bytes = cp936.encode(character);
+    if (cp936.hasError())
+        return {};
+    return bytes;
+}
+
+bool isLeadByte(uchar b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
+
+bool isTrailByte(uchar b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE);
+}
+
+bool isDigitByte(uchar b)
+{
+    return b >= 0x30 && b <= 0x39;
+}
+
+// For a few characters missing from code page 936, GB18030 uses two-byte codes that code page 936 gives to
+// private-use characters (A8BC is U+1E3F in GB18030 and U+E7C7 in code page 936). Written as its GB18030
+// bytes such a character would read back as the private-use one, so it travels as the four-byte sequence
+// of its private-use twin instead, which a code page 936 writer never produces; reading turns it back.
+// The table is worked out from the converters, so it follows whichever GB18030 edition ICU implements.
+struct TwinTable
+{
+    QHash<char32_t, QByteArray> bytesOf; // character -> four-byte sequence of its twin
+    QHash<char32_t, char32_t> characterOf; // twin -> character
+};
+
+const TwinTable &twins()
+{
+    static const TwinTable table = [] {
+        TwinTable result;
+        QStringDecoder gbk("GBK", QStringDecoder::Flag::Stateless);
+        QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
+        QStringEncoder gb18030Encoder("GB18030", QStringEncoder::Flag::Stateless);
+        char code[2];
+        for (int lead = 0x81; lead <= 0xFE; ++lead) {
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (!isTrailByte(static_cast<uchar>(trail)))
+                    continue;
+                code[0] = static_cast<char>(lead);
+                code[1] = static_cast<char>(trail);
+                const QString inCp936 = gbk.decode(QByteArrayView(code, 2));
+                const QString inGb18030 = gb18030.decode(QByteArrayView(code, 2));
+                if (inCp936 == inGb18030 || inCp936.size() != 1 || inGb18030.size() != 1
+                    || inGb18030.front() == QChar::ReplacementCharacter)
+                    continue;
+                // The euro sign has a code page 936 byte of its own (0x80) and needs no twin.
+                if (!cp936Code(inGb18030).isEmpty())
+                    continue;
+                const QByteArray twinBytes = gb18030Encoder.encode(inCp936);
+                if (twinBytes.size() != 4)
+                    continue;
+                result.bytesOf.insert(inGb18030.front().unicode(), twinBytes);
+                result.characterOf.insert(inCp936.front().unicode(), inGb18030.front().unicode());
+            }
+        }
+        return result;
+    }();
+    return table;
+}
+
+// Decodes code page 936 text with GB18030 four-byte sequences in it. The walk hands the converters only
+// complete sequences, so they carry no state from one call to the next and one pair serves a whole file;
+// a byte that starts no valid sequence becomes U+FFFD on its own and never swallows the bytes after it.
+class GbkDecoder
+{
+public:
+    QString decode(QByteArrayView bytes)
+    {
+        if (isAscii(bytes))
+            return QString::fromLatin1(bytes);
+        const auto *data = reinterpret_cast<const uchar *>(bytes.data());
+        const qsizetype size = bytes.size();
+        QString text;
+        text.reserve(size);
+        qsizetype runStart = 0;
+        qsizetype i = 0;
+        while (i < size) {
+            const uchar b = data[i];
+            // ASCII, 0x80 (the euro sign) and 0xFF are single bytes of code page 936.
+            if (!isLeadByte(b)) {
+                ++i;
+                continue;
+            }
+            if (i + 1 < size && isTrailByte(data[i + 1])) {
+                i += 2;
+                continue;
+            }
+            appendCp936(text, bytes.sliced(runStart, i - runStart));
+            if (i + 3 < size && isDigitByte(data[i + 1]) && isLeadByte(data[i + 2])
+                && isDigitByte(data[i + 3])) {
+                appendFourByte(text, bytes.sliced(i, 4));
+                i += 4;
+            } else {
+                text += QChar::ReplacementCharacter;
+                ++i;
+            }
+            runStart = i;
+        }
+        appendCp936(text, bytes.sliced(runStart, size - runStart));
+        return text;
+    }
+
+private:
+    void appendCp936(QString &text, QByteArrayView run)
+    {
+        if (run.isEmpty())
+            return;
+        if (!m_cp936)
+            m_cp936.emplace("GBK", QStringDecoder::Flag::Stateless);
+        text += m_cp936->decode(run);
+    }
+
+    void appendFourByte(QString &text, QByteArrayView sequence)
+    {
+        if (!m_gb18030)
+            m_gb18030.emplace("GB18030", QStringDecoder::Flag::Stateless);
+        const QString decoded = m_gb18030->decode(sequence);
+        if (decoded.size() == 1) {
+            const auto twin = twins().characterOf.constFind(decoded.front().unicode());
+            if (twin != twins().characterOf.constEnd()) {
+                const char32_t character = *twin;
+                text += QStringView(QChar::fromUcs4(character));
+                return;
+            }
+        }
+        text += decoded.isEmpty() ? QString(QChar::ReplacementCharacter) : decoded;
+    }
+
+    // Opened on first use: most lines are plain ASCII and need neither.
+    std::optional<QStringDecoder> m_cp936;
+    std::optional<QStringDecoder> m_gb18030;
+};
+
+QByteArray encodeGbk(QStringView text)
+{
+    if (isAscii(text))
+        return text.toLatin1();
+    QStringEncoder cp936("GBK", QStringEncoder::Flag::Stateless);
+    QByteArray bytes;
+    // The converter may hold back half a surrogate pair without calling it an error, so text with
+    // surrogates always takes the careful way.
+    if (!hasSurrogates(text)) {
+        bytes = cp936.encode(text);
+        if (!cp936.hasError())
+            return bytes;
+    }
+
+    // Something does not fit code page 936: go one character at a time.
+    bytes.clear();
+    bytes.reserve(text.size() * 4);
+    std::optional<QStringEncoder> gb18030;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80) {
+            bytes += static_cast<char>(c.unicode());
+            ++i;
+            continue;
+        }
+        qsizetype length = 1;
+        if (c.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate())
+            length = 2;
+        else if (c.isSurrogate()) {
+            // Half a surrogate pair is no character and has no bytes anywhere.
+            bytes += '?';
+            ++i;
+            continue;
+        }
+        const QStringView character = text.sliced(i, length);
+        i += length;
+        if (length == 1) {
+            const QByteArray inCp936 = cp936Code(character);
+            if (!inCp936.isEmpty()) {
+                bytes += inCp936;
+                continue;
+            }
+        }
+        const char32_t codePoint = length == 2 ? QChar::surrogateToUcs4(character[0], character[1])
+                                               : char32_t(character[0].unicode());
+        const auto twin = twins().bytesOf.constFind(codePoint);
+        if (twin != twins().bytesOf.constEnd()) {
+            bytes += *twin;
+            continue;
+        }
+        if (!gb18030)
+            gb18030.emplace("GB18030", QStringEncoder::Flag::Stateless);
+        const QByteArray inGb18030 = gb18030->encode(character);
+        bytes += inGb18030.size() == 4 ? inGb18030 : QByteArrayLiteral("?");
+    }
+    return bytes;
+}
+
+// Decodes the lines of one document, GBK or UTF-8.
+class LineDecoder
+{
+public:
+    explicit LineDecoder(bool utf8)
+        : m_utf8(utf8)
+    { }
+    QString decode(QByteArrayView bytes) { return m_utf8 ? QString::fromUtf8(bytes) : m_gbk.decode(bytes); }
+
+private:
+    bool m_utf8;
+    GbkDecoder m_gbk;
+};
+
+// The Windows profile functions ignore spaces and tabs around names and values; a CR left over from a
+// doubled line end goes the same way.
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r';
+}
+
+QStringView trimmed(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x += 32;
+        if (y >= u'A' && y <= u'Z')
+            y += 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+QString valueAsRead(QStringView text)
+{
+    QStringView value = trimmed(text);
+    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+        value = value.sliced(1, value.size() - 2);
+    if (value.size() > IniFile::MaxValueLength) {
+        qsizetype length = IniFile::MaxValueLength;
+        // Never keep half of a surrogate pair.
+        if (value[length - 1].isHighSurrogate())
+            --length;
+        value = value.first(length);
+    }
+    return value.toString();
+}
+
+// The text to write for a value so that reading gives the value back: the format has no escapes, so a line
+// feed becomes a space, and quotes protect blanks at the ends and quotes that reading would strip. A carriage
+// return inside a line is text like any other, as reading keeps it.
+QString valueToWrite(const QString &value)
+{
+    QString text = value;
+    text.replace(u'\n', u' ');
+    const bool needsQuotes = !text.isEmpty()
+        && (isBlank(text.front()) || isBlank(text.back())
+            || (text.size() >= 2 && text.front() == u'"' && text.back() == u'"'));
+    if (needsQuotes)
+        return u'"' + text + u'"';
+    return text;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// Hexadecimal takes up to 32 bits and wraps to the signed value (0xFFFFFFFF is -1, as in the Windows
+// reader), so colours written in hexadecimal by hand work; decimal must fit the signed 32-bit range.
+bool parseInteger(QStringView text, qint32 *result)
+{
+    bool negative = false;
+    bool hex = false;
+    qsizetype i = 0;
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
+        hex = true;
+        i = 2;
+    } else {
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+            negative = text[i] == u'-';
+            ++i;
+        }
+        if (i < text.size() && text[i] == u'$') {
+            hex = true;
+            ++i;
+        }
+    }
+    if (i == text.size())
+        return false;
+    quint64 magnitude = 0;
+    const quint64 limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    for (; i < text.size(); ++i) {
+        int digit = hexDigit(text[i]);
+        if (digit < 0 || (!hex && digit > 9))
+            return false;
+        magnitude = magnitude * (hex ? 16 : 10) + static_cast<quint64>(digit);
+        if (magnitude > limit)
+            return false;
+    }
+    quint32 bits = static_cast<quint32>(magnitude);
+    if (negative)
+        bits = 0u - bits;
+    *result = static_cast<qint32>(bits);
+    return true;
+}
+
+} // namespace
+
+namespace Gbk {
+
+QByteArray encode(const QString &text)
+{
+    return encodeGbk(text);
+}
+
+QString decode(const QByteArray &bytes)
+{
+    GbkDecoder decoder;
+    return decoder.decode(bytes);
+}
+
+} // namespace Gbk
+
+IniFile IniFile::load(const QString &path)
+{
+    // Only regular files: a pipe or a device named as a skin would block or never end.
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return fromBytes(file.read(MaxFileSize + 1));
+}
+
+IniFile IniFile::fromBytes(const QByteArray &input)
+{
+    QByteArrayView bytes(input);
+    if (bytes.size() > MaxFileSize) {
+        bytes = bytes.first(MaxFileSize);
+        bytes = bytes.first(bytes.lastIndexOf('\n') + 1);
+    }
+    IniFile file;
+    if (bytes.startsWith(Utf8Bom)) {
+        file.m_utf8 = true;
+        bytes = bytes.sliced(Utf8Bom.size());
+    }
+    LineDecoder decoder(file.m_utf8);
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView raw = bytes.sliced(start, end - start);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        Line line = parsedLine(raw.toByteArray(), decoder.decode(raw));
+        // Writing never changes or splits lines that are neither sections nor keys, so a run of them is
+        // kept as one entry: a file of a million blank lines costs one entry, not a million.
+        if (line.kind == LineKind::Other && !file.m_lines.isEmpty()
+            && file.m_lines.back().kind == LineKind::Other)
+            file.m_lines.back().raw += "\r\n" + line.raw;
+        else
+            file.m_lines.append(std::move(line));
+        start = end + 1;
+    }
+    return file;
+}
+
+IniFile::Line IniFile::parsedLine(const QByteArray &raw, QStringView text)
+{
+    Line line;
+    line.raw = raw;
+    const QStringView content = trimmed(text);
+    if (content.startsWith(u'[')) {
+        const qsizetype close = content.indexOf(u']');
+        line.kind = LineKind::Section;
+        line.name = trimmed(close < 0 ? content.sliced(1) : content.sliced(1, close - 1)).toString();
+        return line;
+    }
+    const qsizetype equals = content.indexOf(u'=');
+    if (equals < 0)
+        return line;
+    line.kind = LineKind::Key;
+    line.name = trimmed(content.first(equals)).toString();
+    line.value = valueAsRead(content.sliced(equals + 1));
+    return line;
+}
+
+IniFile::Line IniFile::lineFromRaw(const QByteArray &raw) const
+{
+    LineDecoder decoder(m_utf8);
+    return parsedLine(raw, decoder.decode(raw));
+}
+
+QByteArray IniFile::encodeText(const QString &text) const
+{
+    return m_utf8 ? text.toUtf8() : Gbk::encode(text);
+}
+
+qsizetype IniFile::findSection(const QString &section) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == LineKind::Section && sameName(m_lines[i].name, section))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype IniFile::findKey(qsizetype sectionLine, const QString &key) const
+{
+    for (qsizetype i = sectionLine + 1; i < m_lines.size(); ++i) {
+        const Line &line = m_lines[i];
+        if (line.kind == LineKind::Section)
+            break;
+        if (line.kind == LineKind::Key && sameName(line.name, key))
+            return i;
+    }
+    return -1;
+}
+
+const IniFile::Line *IniFile::findValue(const QString &section, const QString &key) const
+{
+    const qsizetype sectionLine = findSection(section);
+    if (sectionLine < 0)
+        return nullptr;
+    const qsizetype keyLine = findKey(sectionLine, key);
+    return keyLine < 0 ? nullptr : &m_lines[keyLine];
+}
+
+bool IniFile::contains(const QString &section, const QString &key) const
+{
+    return findValue(section, key) != nullptr;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const Line *line = findValue(section, key);
+    return line ? line->value : defaultValue;
+}
+
+qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 defaultValue) const
+{
+    const Line *line = findValue(section, key);
+    qint32 value = 0;
+    if (line && parseInteger(line->value, &value))
+        return value;
+    return defaultValue;
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QByteArray encodedValue = encodeText(valueToWrite(value));
+    const qsizetype sectionLine = findSection(section);
+    if (sectionLine < 0) {
+        m_lines.append(lineFromRaw('[' + encodeText(section) + ']'));
+        m_lines.append(lineFromRaw(encodeText(key) + '=' + encodedValue));
+        return;
+    }
+    const qsizetype keyLine = findKey(sectionLine, key);
+    if (keyLine >= 0) {
+        // Keep the key as the file spells it, with its spacing; '=' is never part of a multi-byte
+        // character, so the first '=' byte is the one the line was split at.
+        const QByteArray &raw = m_lines[keyLine].raw;
+        m_lines[keyLine] = lineFromRaw(raw.first(raw.indexOf('=') + 1) + encodedValue);
+        return;
+    }
+    qsizetype insertAfter = sectionLine;
+    for (qsizetype i = sectionLine + 1; i < m_lines.size() && m_lines[i].kind != LineKind::Section; ++i) {
+        if (m_lines[i].kind == LineKind::Key)
+            insertAfter = i;
+    }
+    m_lines.insert(insertAfter + 1, lineFromRaw(encodeText(key) + '=' + encodedValue));
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, qint32 value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QByteArray IniFile::toBytes() const
+{
+    qsizetype size = m_utf8 ? Utf8Bom.size() : 0;
+    for (const Line &line : m_lines)
+        size += line.raw.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    if (m_utf8)
+        bytes += Utf8Bom;
+    for (const Line &line : m_lines) {
+        bytes += line.raw;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void IniFile::save(const QString &path) const
+{
+    const QByteArray bytes = toBytes();
+    QSaveFile file(path);
+    // Unbuffered, so that a short write (a full disk) shows in the count write() returns: through the
+    // buffer it goes unnoticed and commit() would put a truncated file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()
+        || !file.commit())
+        throw AppearanceError(QStringLiteral("Unable to write to %1").arg(path));
+}
