@@ -129,7 +129,7 @@ ClockMenu::ClockMenu(SkinCatalogue *catalogue, QWidget *parent)
     addCommand(QStringLiteral("编辑外观"), QStringLiteral("EditSkin"), EditSkinCommand);
     addCommand(QStringLiteral("日历工具"), QStringLiteral("TaskList"), TaskListCommand);
     addSeparator();
-    addCommand(QStringLiteral("隐藏时钟"), QStringLiteral("ClockHideItem"), HideCommand);
+    addCommand(HideCaption, QStringLiteral("ClockHideItem"), HideCommand);
     addCommand(QStringLiteral("退出时钟"), QStringLiteral("ExitClock"), ExitCommand);
 
     if (m_catalogue)

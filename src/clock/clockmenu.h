@@ -25,6 +25,10 @@ public:
         ExitCommand = 5
     };
 
+    /// The two captions of the hide command; the caption is the command's only state.
+    static inline const QString HideCaption = QStringLiteral("隐藏时钟");
+    static inline const QString ShowCaption = QStringLiteral("恢复显示");
+
     /// `catalogue` is not owned; the submenu follows its changes.
     explicit ClockMenu(SkinCatalogue *catalogue, QWidget *parent = nullptr);
 

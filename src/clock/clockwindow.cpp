@@ -21,8 +21,6 @@ namespace {
 const QString DefaultSkin = QStringLiteral("Default");
 const QString SkinFolderMissing = QStringLiteral("警告: 无法保存当前外观！\n原因: 外观文件目录不存在且无法创建。");
 
-enum MenuTag { OptionTag = 1, EditSkinTag = 2, CalendarTag = 3, HideTag = 4, ExitTag = 5 };
-
 } // namespace
 
 ClockWindow::ClockWindow(const ClockServices &services, QWidget *parent)
@@ -180,19 +178,19 @@ void ClockWindow::ClockMenuActionExecute(QAction *action)
     if (!action)
         return;
     switch (action->data().toInt()) {
-    case OptionTag:
+    case ClockMenu::OptionCommand:
         showOptionPage(0);
         break;
-    case EditSkinTag:
+    case ClockMenu::EditSkinCommand:
         showOptionPage(1);
         break;
-    case CalendarTag:
+    case ClockMenu::TaskListCommand:
         showCalendar();
         break;
-    case HideTag:
+    case ClockMenu::HideCommand:
         toggleHidden(action);
         break;
-    case ExitTag:
+    case ClockMenu::ExitCommand:
         close();
         break;
     default:
@@ -263,19 +261,18 @@ void ClockWindow::taskFormClosed()
 
 void ClockWindow::toggleHidden(QAction *action)
 {
-    if (action->text() == HideCaption) {
-        action->setText(ShowCaption);
+    if (action->text() == ClockMenu::HideCaption) {
+        action->setText(ClockMenu::ShowCaption);
         hide();
     } else {
-        action->setText(HideCaption);
+        action->setText(ClockMenu::HideCaption);
         show();
     }
 }
 
 void ClockWindow::activate()
 {
-    if (QAction *hideItem = m_menu->findChild<QAction *>(QStringLiteral("ClockHideItem")))
-        hideItem->setText(HideCaption);
+    m_menu->commandAction(ClockMenu::HideCommand)->setText(ClockMenu::HideCaption);
     show();
     raise();
     activateWindow();

@@ -41,8 +41,6 @@ class ClockWindow : public ClockFace
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Morvane");
-    static inline const QString HideCaption = QStringLiteral("隐藏时钟");
-    static inline const QString ShowCaption = QStringLiteral("恢复显示");
 
     /// Creates the window and runs the start-up sequence.
     explicit ClockWindow(const ClockServices &services, QWidget *parent = nullptr);

@@ -7,21 +7,30 @@
 
 QtSoundPlayer::QtSoundPlayer(std::function<void()> beep, QObject *parent)
     : QObject(parent)
-    , m_effect(new QSoundEffect(this))
     , m_beep(beep ? std::move(beep) : std::function<void()>(&QApplication::beep))
 {
-    connect(m_effect, &QSoundEffect::statusChanged, this, &QtSoundPlayer::onStatusChanged);
 }
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
+QSoundEffect *QtSoundPlayer::effect()
+{
+    if (!m_effect) {
+        m_effect = new QSoundEffect(this);
+        connect(m_effect, &QSoundEffect::statusChanged, this, &QtSoundPlayer::onStatusChanged);
+    }
+    return m_effect;
+}
+
 void QtSoundPlayer::play(const QString &wavFile)
 {
-    m_effect->stop();
+    if (m_effect)
+        m_effect->stop();
     if (wavFile.isEmpty() || !QFileInfo(wavFile).isFile()) {
         m_beep();
         return;
     }
+    effect();
 
     const QUrl source = QUrl::fromLocalFile(QFileInfo(wavFile).absoluteFilePath());
     // Setting the same source again does not reload it; a file that failed before may have been replaced

@@ -20,8 +20,11 @@ public:
     void play(const QString &wavFile) override;
 
 private:
+    QSoundEffect *effect();
     void onStatusChanged();
 
-    QSoundEffect *m_effect;
+    // Made on the first sound: opening the audio device costs memory and threads the clock does not
+    // need between chimes.
+    QSoundEffect *m_effect = nullptr;
     std::function<void()> m_beep;
 };
