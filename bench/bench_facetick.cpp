@@ -48,8 +48,7 @@ private slots:
         QDateTime time(QDate(2026, 12, 13), QTime(10, 0));
         QBENCHMARK {
             time = time.addSecs(1);
-            face.setTimeText(formatter.format(face.TimeFormat, time));
-            face.repaint(face.labelRect());
+            face.repaint(face.setTimeText(formatter.format(face.TimeFormat, time)));
         }
     }
 };

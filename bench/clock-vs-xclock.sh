@@ -7,7 +7,15 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 work=$(mktemp -d)
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+clock_pid=""
+stop_all() {
+    # The clock first, so its session bus ends with it.
+    [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap stop_all EXIT
 
 exec 5> "$work/display"
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
@@ -28,21 +36,21 @@ sleep 3
 clock_pid=$(pgrep -n -f "$work/program/tarrowin")
 xclock_pid=${pids[2]}
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of all the process's threads, in nanoseconds.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d\n", sum }'; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
-clock_start=$(cpu_ticks "$clock_pid")
-xclock_start=$(cpu_ticks "$xclock_pid")
+clock_start=$(cpu_ns "$clock_pid")
+xclock_start=$(cpu_ns "$xclock_pid")
 sleep "$seconds"
-clock_used=$(($(cpu_ticks "$clock_pid") - clock_start))
-xclock_used=$(($(cpu_ticks "$xclock_pid") - xclock_start))
-hz=$(getconf CLK_TCK)
+clock_used=$(($(cpu_ns "$clock_pid") - clock_start))
+xclock_used=$(($(cpu_ns "$xclock_pid") - xclock_start))
 
-awk -v c="$clock_used" -v x="$xclock_used" -v hz="$hz" -v s="$seconds" \
+awk -v c="$clock_used" -v x="$xclock_used" -v s="$seconds" \
     -v cr="$(rss_kib "$clock_pid")" -v xr="$(rss_kib "$xclock_pid")" 'BEGIN {
-    cm = c / hz * 60 / s; xm = x / hz * 60 / s
+    cm = c / 1e9 * 60 / s; xm = x / 1e9 * 60 / s
     printf "%-10s %14s %12s\n", "program", "CPU s/minute", "RSS MiB"
-    printf "%-10s %14.3f %12.1f\n", "tarrowin", cm, cr / 1024
-    printf "%-10s %14.3f %12.1f\n", "xclock", xm, xr / 1024
+    printf "%-10s %14.4f %12.1f\n", "tarrowin", cm, cr / 1024
+    printf "%-10s %14.4f %12.1f\n", "xclock", xm, xr / 1024
     printf "ratio CPU: %s   ratio RSS: %.1fx\n", (xm > 0 ? sprintf("%.2fx", cm / xm) : "n/a (xclock used no measurable CPU)"), cr / xr
 }'

@@ -72,19 +72,25 @@ QRect ClockFace::labelRect() const
     return panelInside();
 }
 
-void ClockFace::setTimeText(const QString &text)
+QRect ClockFace::setTimeText(const QString &text)
 {
     if (text == m_label.text)
-        return;
+        return QRect();
+    // Both the old text and the new one may cover pixels the other does not.
+    const QRect changed = (textArea() | FacePainting::textBounds(labelRect(), text, m_label.font))
+                              .intersected(textClip());
     m_label.text = text;
+    renderText();
     if (m_keyOn)
-        updateMask();
-    update(labelRect().intersected(panelInside()));
+        updateTextMask(changed);
+    update(changed);
+    return changed;
 }
 
 void ClockFace::refreshLook()
 {
     m_background = renderBackground();
+    renderText();
     updateMask();
     update();
 }
@@ -138,15 +144,28 @@ QImage ClockFace::renderBackground() const
     return image;
 }
 
-void ClockFace::paintText(QPainter &painter) const
+void ClockFace::renderText()
 {
-    if (m_label.text.isEmpty())
+    // Drawn once for each new text and then only copied: large text is filled as outlines, which costs
+    // far more than copying its pixels for the screen and for the see-through shape.
+    const QRect area = textArea();
+    m_textOrigin = area.topLeft();
+    if (area.isEmpty()) {
+        m_textImage = QImage();
         return;
-    painter.save();
-    painter.setClipRect(labelRect().intersected(panelInside()));
+    }
+    m_textImage = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    m_textImage.fill(Qt::transparent);
+    QPainter painter(&m_textImage);
+    painter.translate(-area.topLeft());
     FacePainting::drawText(painter, labelRect(), m_label.text, m_label.font, colorFromValue(m_label.color, palette()),
                            m_label.style);
-    painter.restore();
+}
+
+void ClockFace::paintText(QPainter &painter) const
+{
+    if (!m_textImage.isNull())
+        painter.drawImage(m_textOrigin, m_textImage);
 }
 
 QImage ClockFace::renderFace() const
@@ -157,17 +176,49 @@ QImage ClockFace::renderFace() const
     return image;
 }
 
+QRegion ClockFace::visiblePart(const QImage &image) const
+{
+    const QColor key = colorFromValue(m_keyColor, palette());
+    return QRegion(QBitmap::fromImage(image.createMaskFromColor(key.rgb(), Qt::MaskInColor)));
+}
+
 void ClockFace::updateMask()
 {
     if (!m_keyOn) {
+        m_backgroundShape = QRegion();
         if (!mask().isEmpty())
             clearMask();
         return;
     }
-    const QImage face = renderFace();
-    const QBitmap cutOut = QBitmap::fromImage(face.createMaskFromColor(colorFromValue(m_keyColor, palette()).rgb(),
-                                                                       Qt::MaskInColor));
-    setMask(cutOut);
+    m_backgroundShape = visiblePart(m_background);
+    updateTextMask(textClip());
+}
+
+QRect ClockFace::textClip() const
+{
+    return labelRect().intersected(panelInside()).intersected(rect());
+}
+
+QRect ClockFace::textArea() const
+{
+    return FacePainting::textBounds(labelRect(), m_label.text, m_label.font).intersected(textClip());
+}
+
+void ClockFace::updateTextMask(const QRect &area)
+{
+    // Only the text changes from tick to tick: the shape of the background is kept, and just the area
+    // the text touches is rendered and cut anew.
+    QRegion shape = m_backgroundShape;
+    if (area.isValid()) {
+        QImage part = m_background.copy(area);
+        QPainter painter(&part);
+        painter.translate(-area.topLeft());
+        paintText(painter);
+        painter.end();
+        shape = shape.subtracted(area).united(visiblePart(part).translated(area.topLeft()));
+    }
+    if (shape != mask())
+        setMask(shape);
 }
 
 void ClockFace::paintEvent(QPaintEvent *event)

@@ -87,8 +87,8 @@ public:
     QString TimeFormat;
     QString BGPicFile;
 
-    /// Shows a new time text; repaints only the text when it changed.
-    void setTimeText(const QString &text);
+    /// Shows a new time text; repaints only the text when it changed. Returns the area to be repainted.
+    QRect setTimeText(const QString &text);
 
     /// The frame's inside, where the panel sits (window coordinates).
     QRect panelRect() const;
@@ -118,8 +118,13 @@ protected:
 
 private:
     QImage renderBackground() const;
+    void renderText();
     void paintText(QPainter &painter) const;
+    QRegion visiblePart(const QImage &image) const;
     void updateMask();
+    void updateTextMask(const QRect &area);
+    QRect textClip() const;
+    QRect textArea() const;
 
     SkinnedFrame m_frame;
     PanelBorder m_panel;
@@ -132,6 +137,10 @@ private:
     int m_alphaValue = 255;
 
     QImage m_background;
+    QImage m_textImage;
+    QPoint m_textOrigin;
+    // The see-through shape of the background alone, while the key colour is on.
+    QRegion m_backgroundShape;
     bool m_closeHovered = false;
     bool m_closePressed = false;
 };

@@ -769,6 +769,17 @@ void drawTexture(QPainter &painter, const QRect &rect, const QString &textureNam
     painter.restore();
 }
 
+QRect textBounds(const QRect &rect, const QString &text, const QFont &font)
+{
+    if (text.isEmpty())
+        return QRect();
+    // The shadow's blur margin and offset, the widest reach of any style; italics may lean a little further.
+    const int reach = 6 + QFontMetrics(font).averageCharWidth() / 2;
+    return QFontMetrics(font)
+        .boundingRect(rect, Qt::AlignCenter | Qt::TextSingleLine, text)
+        .adjusted(-reach, -reach, reach, reach);
+}
+
 void drawText(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
     const QColor &color, TextStyle style)
 {

@@ -31,6 +31,9 @@ void drawTexture(QPainter &painter, const QRect &rect, const QString &textureNam
 void drawText(QPainter &painter, const QRect &rect, const QString &text, const QFont &font, const QColor &color,
               TextStyle style);
 
+/// The area drawText() may paint for `text` in `rect`, its style's offsets and shadow included.
+QRect textBounds(const QRect &rect, const QString &text, const QFont &font);
+
 /// The skinned frame: a 1-pixel line in `frameColor` around `rect` and, when `titleBar` is set, a title bar of
 /// TitleBarHeight pixels with the caption and a close button.
 void drawSkinnedFrame(QPainter &painter, const QRect &rect, const QColor &frameColor, bool titleBar,
