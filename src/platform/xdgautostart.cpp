@@ -8,7 +8,7 @@
 
 namespace {
 
-// Characters that make the Desktop Entry specification require a quoted argument.
+// Characters that the Desktop Entry rules only allow in a quoted argument.
 bool isReserved(QChar c)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");

@@ -1,5 +1,6 @@
 #include "clockfixture.h"
 #include "skinfile.h"
+#include "testpaths.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -194,6 +195,29 @@ private slots:
         ClockWindow &again = f.start();
         QCOMPARE(CaptureAppearance(again), shown);
         QCOMPARE(again.pos(), QPoint(123, 45));
+    }
+
+    void exitSaveOfTheBuiltInLookMatchesTheSampleFile()
+    {
+        ClockFixture f;
+        ClockWindow &clock = f.start();
+        clock.show();
+        QVERIFY(clock.close());
+        const auto lines = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+        };
+        const QList<QByteArray> written = lines(f.skinPath(QStringLiteral("Default")));
+        const QList<QByteArray> sample = lines(QStringLiteral(TARROWIN_TEST_DATA_DIR "/skinfile/default.csk"));
+        QCOMPARE(written.size(), sample.size());
+        // The last four keys hold the text rectangle, which depends on the frame's drawing.
+        const int positionLines = written.size() - 5;
+        for (int i = 0; i < written.size(); ++i) {
+            if (i >= positionLines && i < written.size() - 1)
+                QCOMPARE(written[i].left(written[i].indexOf('=')), sample[i].left(sample[i].indexOf('=')));
+            else
+                QCOMPARE(written[i], sample[i]);
+        }
     }
 
     void closeIsNeverRefused_data()
