@@ -1,6 +1,7 @@
 #include "appearanceerror.h"
 #include "inifile.h"
 #include "skinfile.h"
+#include "testfiles.h"
 #include "testpaths.h"
 
 #include <QFile>
@@ -13,19 +14,6 @@ namespace {
 
 const QString DataDir = QStringLiteral(TARROWIN_TEST_DATA_DIR "/skinfile/");
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // What the clock's reader gives for a key that is missing: the built-in look, except a silver 颜色2.
 ClockAppearance readerDefaults()

@@ -1,5 +1,6 @@
 #include "clockfixture.h"
 #include "skinfile.h"
+#include "testfiles.h"
 #include "testpaths.h"
 
 #include <QFile>
@@ -203,12 +204,8 @@ private slots:
         ClockWindow &clock = f.start();
         clock.show();
         QVERIFY(clock.close());
-        const auto lines = [](const QString &path) {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
-        };
-        const QList<QByteArray> written = lines(f.skinPath(QStringLiteral("Default")));
-        const QList<QByteArray> sample = lines(QStringLiteral(TARROWIN_TEST_DATA_DIR "/skinfile/default.csk"));
+        const QList<QByteArray> written = readAll(f.skinPath(QStringLiteral("Default"))).split('\n');
+        const QList<QByteArray> sample = readAll(QStringLiteral(TARROWIN_TEST_DATA_DIR "/skinfile/default.csk")).split('\n');
         QCOMPARE(written.size(), sample.size());
         // The last four keys hold the text rectangle, which depends on the frame's drawing.
         const int positionLines = written.size() - 5;
