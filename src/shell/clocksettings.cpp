@@ -3,24 +3,46 @@
 #include "autostart.h"
 #include "settingsstore.h"
 
+#include <iterator>
+#include <variant>
+
 namespace {
 
-enum class SettingType { Bool, Integer, String };
+using Field = std::variant<bool ClockSettings::*, qint32 ClockSettings::*, QString ClockSettings::*,
+                           std::optional<qint32> ClockSettings::*>;
 
 struct SettingKey
 {
     const char *name;
-    SettingType type;
+    Field field;
 };
 
-// Names and types of the stored values, in the order they are read and written.
-constexpr SettingKey SettingKeys[] = {
-    { "AutoRun", SettingType::Bool },         { "StayOnTop", SettingType::Bool },
-    { "AutoHide", SettingType::Bool },        { "AutoHideTime", SettingType::Integer },
-    { "AlarmWavFile", SettingType::String },  { "DisAlarmWav", SettingType::Bool },
-    { "DisOCHint", SettingType::Bool },       { "PositionX", SettingType::Integer },
-    { "PositionY", SettingType::Integer },
+// The stored values, in the order they are read and written; their types and defaults are those of
+// ClockSettings. Booleans are stored as 1 and 0.
+const SettingKey SettingKeys[] = {
+    { "AutoRun", &ClockSettings::AutoRun },           { "StayOnTop", &ClockSettings::StayOnTop },
+    { "AutoHide", &ClockSettings::AutoHide },         { "AutoHideTime", &ClockSettings::AutoHideTime },
+    { "AlarmWavFile", &ClockSettings::AlarmWavFile }, { "DisAlarmWav", &ClockSettings::DisAlarmWav },
+    { "DisOCHint", &ClockSettings::DisOCHint },       { "PositionX", &ClockSettings::PositionX },
+    { "PositionY", &ClockSettings::PositionY },
 };
+
+QVariant stored(bool value)
+{
+    return int(value);
+}
+QVariant stored(qint32 value)
+{
+    return value;
+}
+QVariant stored(const QString &value)
+{
+    return value;
+}
+QVariant stored(std::optional<qint32> value)
+{
+    return value.value_or(0);
+}
 
 QString typeError(const char *name)
 {
@@ -101,28 +123,20 @@ SettingsLoadResult loadClockSettings(const SettingsStore &store, Autostart &auto
         s.AutoRun = true;
         autostart.write(executablePath);
     }
-    reader.read("StayOnTop", s.StayOnTop);
-    reader.read("AutoHide", s.AutoHide);
-    reader.read("AutoHideTime", s.AutoHideTime);
-    reader.read("AlarmWavFile", s.AlarmWavFile);
-    reader.read("DisAlarmWav", s.DisAlarmWav);
-    reader.read("DisOCHint", s.DisOCHint);
-    reader.read("PositionX", s.PositionX);
-    reader.read("PositionY", s.PositionY);
+    // AutoRun, the first key, is done; the others are read when stored.
+    for (auto key = std::next(std::begin(SettingKeys)); key != std::end(SettingKeys); ++key)
+        std::visit([&](auto member) { reader.read(key->name, s.*member); }, key->field);
     result.errors = reader.errors();
     return result;
 }
 
 QString saveClockSettings(SettingsStore &store, const ClockSettings &settings, const QPoint &position)
 {
-    const QVariant values[] = {
-        int(settings.AutoRun),     int(settings.StayOnTop),   int(settings.AutoHide),
-        settings.AutoHideTime,     settings.AlarmWavFile,     int(settings.DisAlarmWav),
-        int(settings.DisOCHint),   position.x(),              position.y(),
-    };
-    static_assert(std::size(values) == std::size(SettingKeys));
-    for (size_t i = 0; i < std::size(SettingKeys); ++i)
-        store.setValue(QLatin1String(SettingKeys[i].name), values[i]);
+    ClockSettings saved = settings;
+    saved.PositionX = position.x();
+    saved.PositionY = position.y();
+    for (const SettingKey &key : SettingKeys)
+        std::visit([&](auto member) { store.setValue(QLatin1String(key.name), stored(saved.*member)); }, key.field);
     if (!store.sync())
         return QStringLiteral("Failed to set data for '%1'").arg(QLatin1String(SettingKeys[0].name));
     return {};
