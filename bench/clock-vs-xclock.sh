@@ -3,6 +3,10 @@
 # the CPU seconds used per minute and the resident memory, with the ratios.
 # Usage: bench/clock-vs-xclock.sh [seconds]   (default 60; needs a built build/bin/tarrowin)
 set -euo pipefail
+# Everything runs on a session bus of its own that ends with the script.
+if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
+    TARROWIN_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 work=$(mktemp -d)
@@ -10,7 +14,7 @@ pids=()
 clock_pid=""
 stop_all() {
     # The clock first, so its session bus ends with it.
-    [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
+    [ -z "$clock_pid" ] || kill "$clock_pid" 2>/dev/null || true
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null
     rm -rf "$work"
@@ -28,13 +32,12 @@ chmod 700 "$XDG_RUNTIME_DIR"
 cp -r build/bin/. "$work/program/"
 rm -f "$work/program/csk/Default.csk"
 
-dbus-run-session -- "$work/program/tarrowin" &
-pids+=($!)
+"$work/program/tarrowin" &
+clock_pid=$!
 xclock -digital -update 1 &
 pids+=($!)
 sleep 3
-clock_pid=$(pgrep -n -f "$work/program/tarrowin")
-xclock_pid=${pids[2]}
+xclock_pid=${pids[1]}
 
 # CPU time of all the process's threads, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d\n", sum }'; }
