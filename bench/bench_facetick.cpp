@@ -46,7 +46,8 @@ private slots:
 
         const TimeFormatter formatter;
         QDateTime time(QDate(2026, 12, 13), QTime(10, 0));
-        QBENCHMARK {
+        QBENCHMARK
+        {
             time = time.addSecs(1);
             face.repaint(face.setTimeText(formatter.format(face.TimeFormat, time)));
         }

@@ -28,10 +28,18 @@ int directionIndex(GradientDirection direction)
 const QStringList &frameStyleNames()
 {
     static const QStringList names = {
-        QStringLiteral("None"),    QStringLiteral("Flat"),       QStringLiteral("Groove"),
-        QStringLiteral("Bump"),    QStringLiteral("Lowered"),    QStringLiteral("ButtonDown"),
-        QStringLiteral("Raised"),  QStringLiteral("ButtonUp"),   QStringLiteral("Status"),
-        QStringLiteral("Popup"),   QStringLiteral("FlatBold"),   QStringLiteral("FlatRounded"),
+        QStringLiteral("None"),
+        QStringLiteral("Flat"),
+        QStringLiteral("Groove"),
+        QStringLiteral("Bump"),
+        QStringLiteral("Lowered"),
+        QStringLiteral("ButtonDown"),
+        QStringLiteral("Raised"),
+        QStringLiteral("ButtonUp"),
+        QStringLiteral("Status"),
+        QStringLiteral("Popup"),
+        QStringLiteral("FlatBold"),
+        QStringLiteral("FlatRounded"),
     };
     return names;
 }
@@ -41,11 +49,21 @@ namespace FillType {
 const QStringList &textureNames()
 {
     static const QStringList names = {
-        QStringLiteral("Adobe"),     QStringLiteral("Alcatraz"),     QStringLiteral("ElPaso"),
-        QStringLiteral("Hanoi"),     QStringLiteral("Harvard"),      QStringLiteral("Holes"),
-        QStringLiteral("Hollywood"), QStringLiteral("Honolulu"),     QStringLiteral("London"),
-        QStringLiteral("Manhattan"), QStringLiteral("Minsk"),        QStringLiteral("Orleans"),
-        QStringLiteral("Oshawa"),    QStringLiteral("Philadelphia"), QStringLiteral("Pittsburg"),
+        QStringLiteral("Adobe"),
+        QStringLiteral("Alcatraz"),
+        QStringLiteral("ElPaso"),
+        QStringLiteral("Hanoi"),
+        QStringLiteral("Harvard"),
+        QStringLiteral("Holes"),
+        QStringLiteral("Hollywood"),
+        QStringLiteral("Honolulu"),
+        QStringLiteral("London"),
+        QStringLiteral("Manhattan"),
+        QStringLiteral("Minsk"),
+        QStringLiteral("Orleans"),
+        QStringLiteral("Oshawa"),
+        QStringLiteral("Philadelphia"),
+        QStringLiteral("Pittsburg"),
         QStringLiteral("Sahara"),
     };
     return names;

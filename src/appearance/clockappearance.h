@@ -7,7 +7,8 @@
 class QPalette;
 
 /// Frame line styles of the panel, in the order the editor lists them.
-enum class FrameStyle {
+enum class FrameStyle
+{
     None,
     Flat,
     Groove,
@@ -27,10 +28,20 @@ constexpr int FrameStyleCount = 12;
 const QStringList &frameStyleNames();
 
 /// Background kinds of a look.
-enum BackgroundKind { GradientBackground = 0, TextureBackground = 1, PictureBackground = 2 };
+enum BackgroundKind
+{
+    GradientBackground = 0,
+    TextureBackground = 1,
+    PictureBackground = 2
+};
 
 /// Gradient directions; `DirectionTable` maps a stored index to one of them.
-enum class GradientDirection { VerticalCenter, HorizontalCenter, SquareBox };
+enum class GradientDirection
+{
+    VerticalCenter,
+    HorizontalCenter,
+    SquareBox
+};
 constexpr int DirectionTableSize = 3;
 extern const GradientDirection DirectionTable[DirectionTableSize];
 
@@ -39,7 +50,13 @@ GradientDirection directionFromIndex(int index);
 int directionIndex(GradientDirection direction);
 
 /// Text styles of the time label.
-enum class TextStyle { Normal, Raised, Recessed, Shadowed };
+enum class TextStyle
+{
+    Normal,
+    Raised,
+    Recessed,
+    Shadowed
+};
 constexpr int TextStyleCount = 4;
 
 /// Names of the texture layer's fill types.

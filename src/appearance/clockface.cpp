@@ -77,8 +77,8 @@ QRect ClockFace::setTimeText(const QString &text)
     if (text == m_label.text)
         return QRect();
     // Both the old text and the new one may cover pixels the other does not.
-    const QRect changed = (textArea() | FacePainting::textBounds(labelRect(), text, m_label.font))
-                              .intersected(textClip());
+    const QRect changed
+        = (textArea() | FacePainting::textBounds(labelRect(), text, m_label.font)).intersected(textClip());
     m_label.text = text;
     renderText();
     if (m_keyOn)
@@ -114,11 +114,12 @@ QImage ClockFace::renderBackground() const
         painter.setClipRect(inside);
         if (m_gradient.visible) {
             FacePainting::drawGradient(painter, inside, m_gradient.direction,
-                                       colorFromValue(m_gradient.startColor, palette()),
-                                       colorFromValue(m_gradient.stopColor, palette()));
+                colorFromValue(m_gradient.startColor, palette()),
+                colorFromValue(m_gradient.stopColor, palette()));
         } else if (m_texture.visible) {
             const QColor normal = colorFromValue(m_texture.normalColor, palette());
-            if (m_texture.fillType == FillType::BitmapCenter || m_texture.fillType == FillType::BitmapStretch) {
+            if (m_texture.fillType == FillType::BitmapCenter
+                || m_texture.fillType == FillType::BitmapStretch) {
                 painter.fillRect(inside, normal);
                 if (!m_texture.picture.isNull()) {
                     QRect target = inside;
@@ -131,16 +132,15 @@ QImage ClockFace::renderBackground() const
                 }
             } else if (m_texture.fillType != FillType::None) {
                 FacePainting::drawTexture(painter, inside, m_texture.fillType,
-                                          colorFromValue(m_texture.darkColor, palette()),
-                                          colorFromValue(m_texture.lightColor, palette()), normal);
+                    colorFromValue(m_texture.darkColor, palette()),
+                    colorFromValue(m_texture.lightColor, palette()), normal);
             }
         }
         painter.setClipping(false);
     }
 
-    FacePainting::drawSkinnedFrame(painter, this->rect(),
-                                   colorFromValue(m_frame.frameColor, palette()), m_frame.titleBar,
-                                   windowTitle(), m_closeHovered);
+    FacePainting::drawSkinnedFrame(painter, this->rect(), colorFromValue(m_frame.frameColor, palette()),
+        m_frame.titleBar, windowTitle(), m_closeHovered);
     return image;
 }
 
@@ -158,8 +158,8 @@ void ClockFace::renderText()
     m_textImage.fill(Qt::transparent);
     QPainter painter(&m_textImage);
     painter.translate(-area.topLeft());
-    FacePainting::drawText(painter, labelRect(), m_label.text, m_label.font, colorFromValue(m_label.color, palette()),
-                           m_label.style);
+    FacePainting::drawText(painter, labelRect(), m_label.text, m_label.font,
+        colorFromValue(m_label.color, palette()), m_label.style);
 }
 
 void ClockFace::paintText(QPainter &painter) const
@@ -256,8 +256,8 @@ void ClockFace::mousePressEvent(QMouseEvent *event)
 
 void ClockFace::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool onClose = m_frame.titleBar
-        && FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
+    const bool onClose
+        = m_frame.titleBar && FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton && m_closePressed && onClose)
         window()->close();
     m_closePressed = false;
@@ -265,8 +265,8 @@ void ClockFace::mouseReleaseEvent(QMouseEvent *event)
 
 void ClockFace::mouseMoveEvent(QMouseEvent *event)
 {
-    const bool hovered = m_frame.titleBar
-        && FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
+    const bool hovered
+        = m_frame.titleBar && FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
     if (hovered != m_closeHovered) {
         m_closeHovered = hovered;
         refreshLook();

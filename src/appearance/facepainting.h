@@ -17,27 +17,28 @@ int frameStyleWidth(FrameStyle style);
 
 /// Draws one frame line of the panel along the inside of `rect`, with `color` as the frame colour and
 /// `face` as the panel colour (for the light and dark shades of the 3D styles).
-void drawFrameLine(QPainter &painter, const QRect &rect, FrameStyle style, const QColor &color, const QColor &face);
+void drawFrameLine(
+    QPainter &painter, const QRect &rect, FrameStyle style, const QColor &color, const QColor &face);
 
 /// Two-colour gradient: `begin` at the edges, `end` at the centre line (or centre of the box).
 void drawGradient(QPainter &painter, const QRect &rect, GradientDirection direction, const QColor &begin,
-                  const QColor &end);
+    const QColor &end);
 
 /// One of the sixteen named textures (canonical name), drawn from `dark` and `light` over `normal`.
 void drawTexture(QPainter &painter, const QRect &rect, const QString &textureName, const QColor &dark,
-                 const QColor &light, const QColor &normal);
+    const QColor &light, const QColor &normal);
 
 /// The time text centred in `rect` in the given style.
-void drawText(QPainter &painter, const QRect &rect, const QString &text, const QFont &font, const QColor &color,
-              TextStyle style);
+void drawText(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
+    const QColor &color, TextStyle style);
 
 /// The area drawText() may paint for `text` in `rect`, its style's offsets and shadow included.
 QRect textBounds(const QRect &rect, const QString &text, const QFont &font);
 
-/// The skinned frame: a 1-pixel line in `frameColor` around `rect` and, when `titleBar` is set, a title bar of
-/// TitleBarHeight pixels with the caption and a close button.
+/// The skinned frame: a 1-pixel line in `frameColor` around `rect` and, when `titleBar` is set, a title bar
+/// of TitleBarHeight pixels with the caption and a close button.
 void drawSkinnedFrame(QPainter &painter, const QRect &rect, const QColor &frameColor, bool titleBar,
-                      const QString &caption, bool closeHovered);
+    const QString &caption, bool closeHovered);
 
 /// Where the close button of the title bar sits within a window rectangle.
 QRect closeButtonRect(const QRect &windowRect);

@@ -12,7 +12,12 @@
 class IdleWatch
 {
 public:
-    enum class Action { None, Show, Hide };
+    enum class Action
+    {
+        None,
+        Show,
+        Hide
+    };
 
     /// One tick with the pointer at `pointer`; `autoHideTime` is the idle time in minutes.
     Action step(const QPoint &pointer, int autoHideTime);

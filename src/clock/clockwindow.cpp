@@ -19,7 +19,8 @@
 namespace {
 
 const QString DefaultSkin = QStringLiteral("Default");
-const QString SkinFolderMissing = QStringLiteral("警告: 无法保存当前外观！\n原因: 外观文件目录不存在且无法创建。");
+const QString SkinFolderMissing
+    = QStringLiteral("警告: 无法保存当前外观！\n原因: 外观文件目录不存在且无法创建。");
 
 } // namespace
 
@@ -80,8 +81,8 @@ void ClockWindow::LoadLastOptionActionExecute()
 
 void ClockWindow::loadSettings()
 {
-    const SettingsLoadResult loaded =
-        loadClockSettings(*m_services.settings, *m_services.autostart, m_services.executablePath);
+    const SettingsLoadResult loaded
+        = loadClockSettings(*m_services.settings, *m_services.autostart, m_services.executablePath);
     m_settings = loaded.settings;
     setWindowFlag(Qt::WindowStaysOnTopHint, m_settings.StayOnTop);
     placeWindow(m_settings);

@@ -17,7 +17,7 @@ public:
     virtual QRect frameGeometry() const = 0;
     virtual void placeAt(const QPoint &topLeft) = 0;
     /// The options window reloads its controls from the clock; others ignore it.
-    virtual void reload() {}
+    virtual void reload() { }
     /// The options window turns to its general (0) or look (1) page; others ignore it.
     virtual void setPage(int page) { Q_UNUSED(page) }
     /// Once a second while shown; the preview refreshes its time text.

@@ -8,8 +8,7 @@
 QtSoundPlayer::QtSoundPlayer(std::function<void()> beep, QObject *parent)
     : QObject(parent)
     , m_beep(beep ? std::move(beep) : std::function<void()>(&QApplication::beep))
-{
-}
+{ }
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 

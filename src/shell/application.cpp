@@ -34,8 +34,8 @@ void Application::installFontFallbacks()
         return;
     // Calligraphic faces of the free font packages, then a plain serif.
     QFont::insertSubstitutions(corsiva,
-                               { QStringLiteral("URW Chancery L"), QStringLiteral("Z003"),
-                                 QStringLiteral("TeX Gyre Chorus"), QStringLiteral("DejaVu Serif") });
+        { QStringLiteral("URW Chancery L"), QStringLiteral("Z003"), QStringLiteral("TeX Gyre Chorus"),
+            QStringLiteral("DejaVu Serif") });
 }
 
 void Application::preferX11Platform()

@@ -9,7 +9,7 @@
 namespace {
 
 using Field = std::variant<bool ClockSettings::*, qint32 ClockSettings::*, QString ClockSettings::*,
-                           std::optional<qint32> ClockSettings::*>;
+    std::optional<qint32> ClockSettings::*>;
 
 struct SettingKey
 {
@@ -20,10 +20,14 @@ struct SettingKey
 // The stored values, in the order they are read and written; their types and defaults are those of
 // ClockSettings. Booleans are stored as 1 and 0.
 const SettingKey SettingKeys[] = {
-    { "AutoRun", &ClockSettings::AutoRun },           { "StayOnTop", &ClockSettings::StayOnTop },
-    { "AutoHide", &ClockSettings::AutoHide },         { "AutoHideTime", &ClockSettings::AutoHideTime },
-    { "AlarmWavFile", &ClockSettings::AlarmWavFile }, { "DisAlarmWav", &ClockSettings::DisAlarmWav },
-    { "DisOCHint", &ClockSettings::DisOCHint },       { "PositionX", &ClockSettings::PositionX },
+    { "AutoRun", &ClockSettings::AutoRun },
+    { "StayOnTop", &ClockSettings::StayOnTop },
+    { "AutoHide", &ClockSettings::AutoHide },
+    { "AutoHideTime", &ClockSettings::AutoHideTime },
+    { "AlarmWavFile", &ClockSettings::AlarmWavFile },
+    { "DisAlarmWav", &ClockSettings::DisAlarmWav },
+    { "DisOCHint", &ClockSettings::DisOCHint },
+    { "PositionX", &ClockSettings::PositionX },
     { "PositionY", &ClockSettings::PositionY },
 };
 
@@ -55,8 +59,7 @@ class SettingsReader
 public:
     explicit SettingsReader(const SettingsStore &store)
         : m_store(store)
-    {
-    }
+    { }
 
     bool has(const char *name) const { return m_store.contains(QLatin1String(name)); }
 
@@ -110,8 +113,8 @@ private:
 
 } // namespace
 
-SettingsLoadResult loadClockSettings(const SettingsStore &store, Autostart &autostart,
-                                     const QString &executablePath)
+SettingsLoadResult loadClockSettings(
+    const SettingsStore &store, Autostart &autostart, const QString &executablePath)
 {
     SettingsLoadResult result;
     ClockSettings &s = result.settings;
@@ -136,7 +139,8 @@ QString saveClockSettings(SettingsStore &store, const ClockSettings &settings, c
     saved.PositionX = position.x();
     saved.PositionY = position.y();
     for (const SettingKey &key : SettingKeys)
-        std::visit([&](auto member) { store.setValue(QLatin1String(key.name), stored(saved.*member)); }, key.field);
+        std::visit(
+            [&](auto member) { store.setValue(QLatin1String(key.name), stored(saved.*member)); }, key.field);
     if (!store.sync())
         return QStringLiteral("Failed to set data for '%1'").arg(QLatin1String(SettingKeys[0].name));
     return {};

@@ -35,8 +35,8 @@ struct SettingsLoadResult
 
 /// Reads the settings. On the first run (no AutoRun value) AutoRun becomes true and the autostart entry
 /// is written for `executablePath`; an existing AutoRun value never rewrites it.
-SettingsLoadResult loadClockSettings(const SettingsStore &store, Autostart &autostart,
-                                     const QString &executablePath);
+SettingsLoadResult loadClockSettings(
+    const SettingsStore &store, Autostart &autostart, const QString &executablePath);
 
 /// Writes all nine values with `position` as the window's place. Returns the error text, empty on success.
 QString saveClockSettings(SettingsStore &store, const ClockSettings &settings, const QPoint &position);

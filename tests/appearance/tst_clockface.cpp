@@ -7,7 +7,8 @@
 namespace {
 
 // A picture with a distinct colour in each quadrant, saved as a bitmap.
-QString makePicture(const QTemporaryDir &folder, const QSize &size, const QString &name = QStringLiteral("p.bmp"))
+QString makePicture(
+    const QTemporaryDir &folder, const QSize &size, const QString &name = QStringLiteral("p.bmp"))
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(0, 128, 0));
@@ -26,16 +27,38 @@ QRgb rgbOf(qint32 value)
 // Lets a failed comparison show the looks.
 char *toString(const ClockAppearance &a)
 {
-    const QString text = QStringLiteral("bar %1 size %2x%3 border %4/%5/%6 bg %7 colours %8/%9 design %10 dir %11 "
-                                        "pic '%12' fit %13 key %14/%15 alpha %16")
-                             .arg(a.ShowTitlebar).arg(a.FormWidth).arg(a.FormHeight).arg(a.BorderOuter)
-                             .arg(a.BorderInner).arg(a.BorderColor).arg(a.BGStyle).arg(a.ColorBegin).arg(a.ColorEnd)
-                             .arg(a.BGDesign).arg(a.BGColorDirection).arg(a.BGPicFile).arg(a.SizeFitToPic)
-                             .arg(a.TransPic).arg(a.TransColor).arg(a.AlphaTrans)
+    const QString text
+        = QStringLiteral("bar %1 size %2x%3 border %4/%5/%6 bg %7 colours %8/%9 design %10 dir %11 "
+                         "pic '%12' fit %13 key %14/%15 alpha %16")
+              .arg(a.ShowTitlebar)
+              .arg(a.FormWidth)
+              .arg(a.FormHeight)
+              .arg(a.BorderOuter)
+              .arg(a.BorderInner)
+              .arg(a.BorderColor)
+              .arg(a.BGStyle)
+              .arg(a.ColorBegin)
+              .arg(a.ColorEnd)
+              .arg(a.BGDesign)
+              .arg(a.BGColorDirection)
+              .arg(a.BGPicFile)
+              .arg(a.SizeFitToPic)
+              .arg(a.TransPic)
+              .arg(a.TransColor)
+              .arg(a.AlphaTrans)
         + QStringLiteral(" format '%1' style %2 font '%3' %4pt %5/%6 colour %7 placed %8 at %9,%10 %11x%12")
-              .arg(a.TimeFormat).arg(a.TextStyle).arg(a.TextFont).arg(a.TextFontSize).arg(a.TextFontBold)
-              .arg(a.TextFontItalic).arg(a.TextFontColor).arg(a.EnModifyTextPosition).arg(a.TextLeft).arg(a.TextTop)
-              .arg(a.TextWidth).arg(a.TextHeight);
+              .arg(a.TimeFormat)
+              .arg(a.TextStyle)
+              .arg(a.TextFont)
+              .arg(a.TextFontSize)
+              .arg(a.TextFontBold)
+              .arg(a.TextFontItalic)
+              .arg(a.TextFontColor)
+              .arg(a.EnModifyTextPosition)
+              .arg(a.TextLeft)
+              .arg(a.TextTop)
+              .arg(a.TextWidth)
+              .arg(a.TextHeight);
     return qstrdup(text.toUtf8().constData());
 }
 
@@ -129,7 +152,7 @@ private slots:
         const ClockAppearance captured = CaptureAppearance(face);
         QCOMPARE(face.labelRect(), face.panelInside());
         QCOMPARE(QRect(captured.TextLeft, captured.TextTop, captured.TextWidth, captured.TextHeight),
-                 face.panelInside().translated(-face.panelRect().topLeft()));
+            face.panelInside().translated(-face.panelRect().topLeft()));
         QCOMPARE(captured.TextLeft, 4); // raised outer, 2-pixel band, lowered inner
     }
 
@@ -312,7 +335,8 @@ private slots:
 
         look.SizeFitToPic = false;
         ApplyAppearance(face, look);
-        QCOMPARE(QColor(face.renderFace().pixel(face.panelInside().topLeft() + QPoint(2, 2))), QColor(0, 128, 0));
+        QCOMPARE(
+            QColor(face.renderFace().pixel(face.panelInside().topLeft() + QPoint(2, 2))), QColor(0, 128, 0));
     }
 
     void keyColourIsCutOutOfTheWindow()

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Lowers the process's file size limit for its lifetime, so a write fails even for a user who may write
 // anywhere.
 class FileSizeLimit

@@ -14,7 +14,6 @@ namespace {
 
 const QString DataDir = QStringLiteral(TARROWIN_TEST_DATA_DIR "/skinfile/");
 
-
 // What the clock's reader gives for a key that is missing: the built-in look, except a silver 颜色2.
 ClockAppearance readerDefaults()
 {

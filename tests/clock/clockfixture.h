@@ -15,8 +15,7 @@ public:
     explicit FakeCompanion(QString name, QStringList *log)
         : m_name(std::move(name))
         , m_log(log)
-    {
-    }
+    { }
     void showWindow() override
     {
         m_shown = true;
@@ -94,7 +93,10 @@ public:
     }
 
     QString skinFolder() const { return folder.filePath(QStringLiteral("csk")); }
-    QString skinPath(const QString &name) const { return QDir(skinFolder()).filePath(name + QStringLiteral(".csk")); }
+    QString skinPath(const QString &name) const
+    {
+        return QDir(skinFolder()).filePath(name + QStringLiteral(".csk"));
+    }
 
     QTemporaryDir folder;
     FakeSettingsStore settings;

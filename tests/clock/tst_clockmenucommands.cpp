@@ -20,7 +20,10 @@ class TestClockMenuCommands : public QObject
     Q_OBJECT
 
 private:
-    static void run(ClockWindow &clock, int tag) { clock.ClockMenuActionExecute(clock.menu()->commandAction(tag)); }
+    static void run(ClockWindow &clock, int tag)
+    {
+        clock.ClockMenuActionExecute(clock.menu()->commandAction(tag));
+    }
 
     // A started clock whose editor closes its preview when it closes, as the real editor does.
     static ClockWindow &startWithWindows(ClockFixture &f)
@@ -39,7 +42,8 @@ private slots:
         ClockFixture f;
         ClockWindow &clock = startWithWindows(f);
         run(clock, ClockMenu::OptionCommand);
-        QCOMPARE(f.companions.m_log, (QStringList { QStringLiteral("option page 0"), QStringLiteral("option show") }));
+        QCOMPARE(f.companions.m_log,
+            (QStringList { QStringLiteral("option page 0"), QStringLiteral("option show") }));
         QVERIFY(clock.OptionShown);
         QVERIFY(!clock.PrevShown);
     }
@@ -50,14 +54,15 @@ private slots:
         ClockWindow &clock = startWithWindows(f);
         run(clock, ClockMenu::EditSkinCommand);
         const QStringList expected = { QStringLiteral("option page 1"), QStringLiteral("option show"),
-                                       QStringLiteral("preview place 500,80"), QStringLiteral("preview show") };
+            QStringLiteral("preview place 500,80"), QStringLiteral("preview show") };
         QCOMPARE(f.companions.m_log, expected);
         QVERIFY(clock.OptionShown && clock.PrevShown);
 
         // Again while open: the editor reloads and the open preview stays where it is.
         f.companions.m_log.clear();
         run(clock, ClockMenu::EditSkinCommand);
-        QCOMPARE(f.companions.m_log, (QStringList { QStringLiteral("option page 1"), QStringLiteral("option reload") }));
+        QCOMPARE(f.companions.m_log,
+            (QStringList { QStringLiteral("option page 1"), QStringLiteral("option reload") }));
     }
 
     void lookPageWhileTheGeneralPageShows()
@@ -68,7 +73,7 @@ private slots:
         f.companions.m_log.clear();
         run(clock, ClockMenu::EditSkinCommand);
         const QStringList expected = { QStringLiteral("option page 1"), QStringLiteral("option reload"),
-                                       QStringLiteral("preview place 500,80"), QStringLiteral("preview show") };
+            QStringLiteral("preview place 500,80"), QStringLiteral("preview show") };
         QCOMPARE(f.companions.m_log, expected);
     }
 
@@ -80,7 +85,7 @@ private slots:
         f.companions.m_log.clear();
         run(clock, ClockMenu::OptionCommand);
         const QStringList expected = { QStringLiteral("option page 0"), QStringLiteral("preview close"),
-                                       QStringLiteral("option reload") };
+            QStringLiteral("option reload") };
         QCOMPARE(f.companions.m_log, expected);
         QVERIFY(clock.OptionShown);
         QVERIFY(!clock.PrevShown);
@@ -94,14 +99,14 @@ private slots:
         f.companions.m_log.clear();
         run(clock, ClockMenu::TaskListCommand);
         const QStringList closeBoth = { QStringLiteral("option close"), QStringLiteral("preview close"),
-                                        QStringLiteral("task show") };
+            QStringLiteral("task show") };
         QCOMPARE(f.companions.m_log, closeBoth);
         QVERIFY(clock.TaskShown && !clock.OptionShown && !clock.PrevShown);
 
         f.companions.m_log.clear();
         run(clock, ClockMenu::OptionCommand);
         const QStringList closeCalendar = { QStringLiteral("task close"), QStringLiteral("option page 0"),
-                                            QStringLiteral("option show") };
+            QStringLiteral("option show") };
         QCOMPARE(f.companions.m_log, closeCalendar);
         QVERIFY(!clock.TaskShown && clock.OptionShown);
     }
@@ -113,8 +118,8 @@ private slots:
         run(clock, ClockMenu::TaskListCommand);
         QVERIFY(clock.FormsCreated);
         QCOMPARE(f.companions.m_log.mid(0, 3),
-                 (QStringList { QStringLiteral("create task"), QStringLiteral("create option"),
-                                QStringLiteral("create preview") }));
+            (QStringList { QStringLiteral("create task"), QStringLiteral("create option"),
+                QStringLiteral("create preview") }));
         QVERIFY(clock.TaskShown);
         clock.ClockTimerActionExecute();
         QCOMPARE(f.companions.m_log.count(QStringLiteral("create task")), 1);
@@ -177,7 +182,7 @@ private slots:
         QCOMPARE(clock.catalogue().names().size(), 2);
         const QList<QAction *> entries = clock.menu()->skinMenu()->actions();
         const auto a = std::find_if(entries.begin(), entries.end(),
-                                    [](QAction *e) { return e->text().endsWith(QLatin1String(" a")); });
+            [](QAction *e) { return e->text().endsWith(QLatin1String(" a")); });
         QVERIFY(a != entries.end());
         (*a)->trigger();
         QCOMPARE(clock.catalogue().names().first(), QStringLiteral("a"));

@@ -48,11 +48,12 @@ private slots:
         QTest::addColumn<QList<QTime>>("ticks");
         QTest::addColumn<QList<int>>("struck");
         const auto t = [](int h, int m, int s, int ms = 0) { return QTime(h, m, s, ms); };
-        QTest::newRow("on the boundary") << QList<QTime> { t(12, 59, 59), t(13, 0, 0, 5) } << QList<int> { 13 };
+        QTest::newRow("on the boundary")
+            << QList<QTime> { t(12, 59, 59), t(13, 0, 0, 5) } << QList<int> { 13 };
         QTest::newRow("two ticks in second zero")
             << QList<QTime> { t(14, 0, 0, 10), t(14, 0, 0, 990) } << QList<int> { 14 };
-        QTest::newRow("second zero skipped") << QList<QTime> { t(15, 59, 59, 990), t(16, 0, 1, 20) }
-                                             << QList<int> { 16 };
+        QTest::newRow("second zero skipped")
+            << QList<QTime> { t(15, 59, 59, 990), t(16, 0, 1, 20) } << QList<int> { 16 };
         QTest::newRow("woken at twenty past") << QList<QTime> { t(13, 59, 0), t(14, 20, 0) } << QList<int> {};
         QTest::newRow("midnight") << QList<QTime> { t(0, 0, 0, 5) } << QList<int> { 0 };
         QTest::newRow("each hour") << QList<QTime> { t(9, 0, 0), t(9, 0, 30), t(10, 0, 0), t(10, 1, 0) }

@@ -70,7 +70,8 @@ private slots:
         QDir().mkpath(f.skinFolder());
         WriteSkinFile(f.skinPath(QStringLiteral("Night")), BuiltInAppearance());
         ClockWindow &clock = f.start();
-        QCOMPARE(f.messages.m_messages, QStringList { QStringLiteral("Invalid data type for 'AutoHideTime'") });
+        QCOMPARE(
+            f.messages.m_messages, QStringList { QStringLiteral("Invalid data type for 'AutoHideTime'") });
         QCOMPARE(clock.settings().AutoHideTime, 5);
         QCOMPARE(clock.pos().x(), 40);
         QCOMPARE(clock.catalogue().names(), QStringList { QStringLiteral("Night") });
@@ -86,7 +87,8 @@ private slots:
         QDir().mkpath(f.skinFolder());
         WriteSkinFile(f.skinPath(QStringLiteral("Default")), picture);
         ClockWindow &clock = f.start();
-        QCOMPARE(f.messages.m_messages, QStringList { QStringLiteral("Cannot open file ") + picture.BGPicFile });
+        QCOMPARE(
+            f.messages.m_messages, QStringList { QStringLiteral("Cannot open file ") + picture.BGPicFile });
         QCOMPARE(clock.pos(), QPoint(1024 - 130, 0)); // settings still read and applied
         QCOMPARE(f.autostart.m_writes, 1);
         clock.ClockTimerActionExecute(); // and the tick runs
@@ -113,7 +115,7 @@ private slots:
         clock.ClockTimerActionExecute();
         clock.ClockTimerActionExecute();
         const QStringList expected = { QStringLiteral("create task"), QStringLiteral("create option"),
-                                       QStringLiteral("create preview") };
+            QStringLiteral("create preview") };
         QCOMPARE(f.companions.m_log, expected);
         QVERIFY(clock.FormsCreated);
     }
@@ -123,7 +125,8 @@ private slots:
         QTest::addColumn<QTime>("time");
         QTest::addColumn<bool>("disabled");
         QTest::addColumn<QStringList>("played");
-        QTest::newRow("one o'clock") << QTime(13, 0, 0, 5) << false << QStringList { QStringLiteral("13.wav") };
+        QTest::newRow("one o'clock") << QTime(13, 0, 0, 5) << false
+                                     << QStringList { QStringLiteral("13.wav") };
         QTest::newRow("midnight") << QTime(0, 0, 0, 5) << false << QStringList { QStringLiteral("0.wav") };
         QTest::newRow("chime switched off") << QTime(13, 0, 0, 5) << true << QStringList {};
         QTest::newRow("not the full hour") << QTime(13, 1, 0, 5) << false << QStringList {};
@@ -205,7 +208,8 @@ private slots:
         clock.show();
         QVERIFY(clock.close());
         const QList<QByteArray> written = readAll(f.skinPath(QStringLiteral("Default"))).split('\n');
-        const QList<QByteArray> sample = readAll(QStringLiteral(TARROWIN_TEST_DATA_DIR "/skinfile/default.csk")).split('\n');
+        const QList<QByteArray> sample
+            = readAll(QStringLiteral(TARROWIN_TEST_DATA_DIR "/skinfile/default.csk")).split('\n');
         QCOMPARE(written.size(), sample.size());
         // The last four keys hold the text rectangle, which depends on the frame's drawing.
         const int positionLines = written.size() - 5;
@@ -225,7 +229,8 @@ private slots:
         QTest::newRow("settings cannot be written")
             << true << false << QStringLiteral("Failed to set data for 'AutoRun'");
         QTest::newRow("skin folder cannot be made")
-            << false << true << QStringLiteral("警告: 无法保存当前外观！\n原因: 外观文件目录不存在且无法创建。");
+            << false << true
+            << QStringLiteral("警告: 无法保存当前外观！\n原因: 外观文件目录不存在且无法创建。");
     }
     void closeIsNeverRefused()
     {

@@ -12,7 +12,8 @@ private slots:
     {
         FakeSettingsStore store;
         FakeAutostart autostart;
-        const SettingsLoadResult loaded = loadClockSettings(store, autostart, QStringLiteral("/opt/t/tarrowin"));
+        const SettingsLoadResult loaded
+            = loadClockSettings(store, autostart, QStringLiteral("/opt/t/tarrowin"));
         QVERIFY(loaded.firstRun);
         QVERIFY(loaded.errors.isEmpty());
         QCOMPARE(autostart.m_path, QStringLiteral("/opt/t/tarrowin"));
@@ -97,9 +98,11 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("text for a number") << QStringLiteral("AutoHideTime") << QVariant(QStringLiteral("abc"));
+        QTest::newRow("text for a number")
+            << QStringLiteral("AutoHideTime") << QVariant(QStringLiteral("abc"));
         QTest::newRow("text for a flag") << QStringLiteral("DisOCHint") << QVariant(QStringLiteral("yes"));
-        QTest::newRow("beyond 32 bits") << QStringLiteral("PositionX") << QVariant(QStringLiteral("4294967296"));
+        QTest::newRow("beyond 32 bits")
+            << QStringLiteral("PositionX") << QVariant(QStringLiteral("4294967296"));
     }
     void valueOfTheWrongTypeIsReportedAndTakesItsDefault()
     {
@@ -127,7 +130,8 @@ private slots:
     {
         FakeSettingsStore store;
         store.failWrites = true;
-        QCOMPARE(saveClockSettings(store, ClockSettings(), QPoint()), QStringLiteral("Failed to set data for 'AutoRun'"));
+        QCOMPARE(saveClockSettings(store, ClockSettings(), QPoint()),
+            QStringLiteral("Failed to set data for 'AutoRun'"));
     }
 };
 

@@ -58,8 +58,7 @@ class FakeTimeSource : public TimeSource
 public:
     explicit FakeTimeSource(const QDateTime &start = QDateTime(QDate(2026, 12, 13), QTime(10, 0)))
         : m_now(start)
-    {
-    }
+    { }
     QDateTime now() const override { return m_now; }
     void set(const QDateTime &time) { m_now = time; }
     void advance(qint64 msecs) { m_now = m_now.addMSecs(msecs); }
