@@ -201,6 +201,18 @@ private slots:
         QCOMPARE(again.pos(), QPoint(123, 45));
     }
 
+    void hiddenClockStillSavesWhenAskedToClose()
+    {
+        ClockFixture f;
+        ClockWindow &clock = f.start();
+        QSignalSpy closed(&clock, &ClockWindow::clockClosed);
+        clock.hide();
+        clock.close();
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(f.settings.m_values.size(), 9);
+        QVERIFY(QFileInfo::exists(f.skinPath(QStringLiteral("Default"))));
+    }
+
     void exitSaveOfTheBuiltInLookMatchesTheSampleFile()
     {
         ClockFixture f;
