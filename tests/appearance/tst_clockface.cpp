@@ -1,5 +1,6 @@
 #include "appearanceerror.h"
 #include "clockface.h"
+#include "lookprinting.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,44 +24,6 @@ QRgb rgbOf(qint32 value)
 }
 
 } // namespace
-
-// Lets a failed comparison show the looks.
-char *toString(const ClockAppearance &a)
-{
-    const QString text
-        = QStringLiteral("bar %1 size %2x%3 border %4/%5/%6 bg %7 colours %8/%9 design %10 dir %11 "
-                         "pic '%12' fit %13 key %14/%15 alpha %16")
-              .arg(a.ShowTitlebar)
-              .arg(a.FormWidth)
-              .arg(a.FormHeight)
-              .arg(a.BorderOuter)
-              .arg(a.BorderInner)
-              .arg(a.BorderColor)
-              .arg(a.BGStyle)
-              .arg(a.ColorBegin)
-              .arg(a.ColorEnd)
-              .arg(a.BGDesign)
-              .arg(a.BGColorDirection)
-              .arg(a.BGPicFile)
-              .arg(a.SizeFitToPic)
-              .arg(a.TransPic)
-              .arg(a.TransColor)
-              .arg(a.AlphaTrans)
-        + QStringLiteral(" format '%1' style %2 font '%3' %4pt %5/%6 colour %7 placed %8 at %9,%10 %11x%12")
-              .arg(a.TimeFormat)
-              .arg(a.TextStyle)
-              .arg(a.TextFont)
-              .arg(a.TextFontSize)
-              .arg(a.TextFontBold)
-              .arg(a.TextFontItalic)
-              .arg(a.TextFontColor)
-              .arg(a.EnModifyTextPosition)
-              .arg(a.TextLeft)
-              .arg(a.TextTop)
-              .arg(a.TextWidth)
-              .arg(a.TextHeight);
-    return qstrdup(text.toUtf8().constData());
-}
 
 class TestClockFace : public QObject
 {
