@@ -36,13 +36,14 @@ start_desktop() {
     while [ ! -s "$E2E_WORK/display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
     export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
     export QT_QPA_PLATFORM=xcb
-    # No toolbar and no tray of its own: the tray belongs to the tray host a test starts.
+    # No toolbar and no tray of its own: the tray belongs to the tray host a test starts. The current
+    # configuration version keeps fluxbox from updating its files and restarting itself a moment after it
+    # started, which re-places the windows it manages.
     mkdir -p "$E2E_WORK/wm/.fluxbox"
-    printf 'session.screen0.toolbar.visible: false\nsession.screen0.toolbar.tools: clock\n' \
-        > "$E2E_WORK/wm/.fluxbox/init"
+    printf '%s\n' 'session.configVersion: 13' 'session.screen0.toolbar.visible: false' \
+        'session.screen0.toolbar.tools: clock' > "$E2E_WORK/wm/.fluxbox/init"
     HOME="$E2E_WORK/wm" fluxbox > "$E2E_WORK/wm.log" 2>&1 &
     E2E_PIDS+=($!)
-    # The window manager is up when it has claimed the root window.
     wait_for 10 wm_running
 }
 
