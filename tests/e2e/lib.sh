@@ -68,6 +68,8 @@ make_program_folder() {
     cp "$E2E_PROGRAM_BUILD_DIR/tarrowin" "$PROGRAM_DIR/"
     cp -r "$E2E_PROGRAM_BUILD_DIR/res" "$PROGRAM_DIR/"
     [ -d "$E2E_PROGRAM_BUILD_DIR/csk" ] && cp -r "$E2E_PROGRAM_BUILD_DIR/csk" "$PROGRAM_DIR/"
+    # A clock started from the build folder leaves its last look there; a fresh folder has none.
+    rm -f "$PROGRAM_DIR/csk/Default.csk"
     export XDG_CONFIG_HOME="$E2E_WORK/config"
     mkdir -p "$XDG_CONFIG_HOME"
     SETTINGS_FILE="$XDG_CONFIG_HOME/Brisquel/Tarrowin.conf"
