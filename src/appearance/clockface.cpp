@@ -374,15 +374,14 @@ void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance)
 void ApplyBuiltInAppearance(ClockFace &face)
 {
     const ClockAppearance builtIn = BuiltInAppearance();
-    applyLook(face, builtIn, false);
-
+    // The texture layer is reset too, though the built-in look does not show it.
     TextureLayer &texture = face.texture();
     texture.fillType = FillType::None;
     texture.darkColor = builtIn.ColorBegin;
     texture.lightColor = builtIn.ColorEnd;
     texture.picture = QImage();
-    face.panel().bandWidth = 2;
-    face.refreshLook();
+    // Raised and lowered frame lines give the 2-pixel band.
+    applyLook(face, builtIn, false);
 }
 
 ClockAppearance CaptureAppearance(const ClockFace &face)

@@ -61,11 +61,9 @@ public:
     void activate();
 
     const ClockSettings &settings() const { return m_settings; }
-    void setSettings(const ClockSettings &settings) { m_settings = settings; }
     SkinCatalogue &catalogue() { return m_catalogue; }
     ClockMenu *menu() const { return m_menu; }
     ClockTrayIcon *trayIcon() const { return m_trayIcon; }
-    IdleWatch &idleWatch() { return m_idle; }
     QString skinFolder() const;
 
     /// The windows beside the clock; empty before the first tick or when not part of this build.
