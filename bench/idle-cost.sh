@@ -2,7 +2,8 @@
 # The clock's idle cost beside two others in one Xvfb: the floor (bench_labelclock, a bare Qt Widgets label
 # showing the time) and the classic "xclock -digital -update 1". For each it prints the start-up time to a
 # mapped window, the CPU seconds used per minute (all threads) and the resident and proportional memory.
-# Usage: bench/idle-cost.sh [seconds]   (default 60; needs a built build/bin/tarrowin and build/bench)
+# Usage: bench/idle-cost.sh [seconds]   (default 60; needs a built build/bin/tarrowin and build/bench;
+# TARROWIN_BENCH_PROGRAM_DIR names another program folder to measure, such as an older build's bin/)
 set -euo pipefail
 # Everything runs on a session bus of its own that ends with the script.
 if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
@@ -28,7 +29,7 @@ export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/program"
 chmod 700 "$XDG_RUNTIME_DIR"
-cp -r build/bin/. "$work/program/"
+cp -r "${TARROWIN_BENCH_PROGRAM_DIR:-build/bin}/." "$work/program/"
 rm -f "$work/program/csk/Default.csk"
 
 now_ns() { date +%s%N; }
