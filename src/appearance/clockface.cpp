@@ -284,7 +284,7 @@ void ClockFace::leaveEvent(QEvent *event)
 
 namespace {
 
-void applyLook(ClockFace &face, const ClockAppearance &a, bool pinSize)
+void applyLook(ClockFace &face, const ClockAppearance &a)
 {
     // Whatever happens below, the face shows the state its parts reached.
     const auto refresh = qScopeGuard([&face] { face.refreshLook(); });
@@ -292,10 +292,10 @@ void applyLook(ClockFace &face, const ClockAppearance &a, bool pinSize)
     face.setAlpha(false, 255);
     face.frame().titleBar = a.ShowTitlebar;
     const int height = a.FormHeight + (a.ShowTitlebar ? TitleBarHeight : 0);
-    if (pinSize)
-        face.setFixedSize(a.FormWidth, height);
-    else
-        face.resize(a.FormWidth, height);
+    // Always pinned, the built-in look too: nothing but a look sizes a face, and a window without a
+    // maximum size lets X11 window managers size it from the scaled base size Qt publishes at a scale
+    // factor other than 1 (-1 times the factor, read as unsigned: a window of 65534 pixels).
+    face.setFixedSize(a.FormWidth, height);
 
     PanelBorder &panel = face.panel();
     panel.outer = frameStyleFromValue(a.BorderOuter);
@@ -368,7 +368,7 @@ void applyLook(ClockFace &face, const ClockAppearance &a, bool pinSize)
 
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance)
 {
-    applyLook(face, appearance, true);
+    applyLook(face, appearance);
 }
 
 void ApplyBuiltInAppearance(ClockFace &face)
@@ -381,7 +381,7 @@ void ApplyBuiltInAppearance(ClockFace &face)
     texture.lightColor = builtIn.ColorEnd;
     texture.picture = QImage();
     // Raised and lowered frame lines give the 2-pixel band.
-    applyLook(face, builtIn, false);
+    applyLook(face, builtIn);
 }
 
 ClockAppearance CaptureAppearance(const ClockFace &face)

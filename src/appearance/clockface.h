@@ -148,7 +148,7 @@ private:
 /// Makes a clock face show a look. A picture that cannot be loaded throws AppearanceError and leaves the
 /// steps after the picture undone (transparency, opacity and text keep their previous state).
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance);
-/// Applies the built-in look at start-up: the window size is not pinned and the texture layer is reset.
+/// Applies the built-in look at start-up; the texture layer is reset as well.
 void ApplyBuiltInAppearance(ClockFace &face);
 /// The face's current look, read back from its parts; the picture path is made a full path.
 ClockAppearance CaptureAppearance(const ClockFace &face);

@@ -14,6 +14,7 @@
 int main(int argc, char *argv[])
 {
     Application::preferX11Platform();
+    Application::useExactScaleFactors();
     MessageBoxService messages;
     Application app(argc, argv, messages);
 
