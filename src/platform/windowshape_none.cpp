@@ -1,0 +1,6 @@
+#include "windowshape.h"
+
+bool NativeWindowShape::setShape(QWidget *, const QRegion &)
+{
+    return false;
+}
