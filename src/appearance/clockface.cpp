@@ -200,7 +200,7 @@ void ClockFace::paintText(QPainter &painter, const QPoint &deviceOffset) const
 QImage ClockFace::renderFace() const
 {
     QImage image = m_backgroundRatio == paintRatio() && m_backgroundSize == size() ? m_background.copy()
-                                                                                  : renderBackground();
+                                                                                   : renderBackground();
     QPainter painter(&image);
     paintText(painter, QPoint());
     painter.end();

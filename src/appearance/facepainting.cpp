@@ -601,8 +601,8 @@ QImage deviceTile(const QImage &tile, qreal scale)
     }
     const QSize device(qMax(1, qRound(block.width() * scale)), qMax(1, qRound(block.height() * scale)));
     const bool integral = qFuzzyCompare(scale, qreal(qRound(scale)));
-    const QImage scaled = around.scaled(device * 3, Qt::IgnoreAspectRatio,
-        integral ? Qt::FastTransformation : Qt::SmoothTransformation);
+    const QImage scaled = around.scaled(
+        device * 3, Qt::IgnoreAspectRatio, integral ? Qt::FastTransformation : Qt::SmoothTransformation);
     return scaled.copy(QRect(QPoint(device.width(), device.height()), device));
 }
 
@@ -774,8 +774,8 @@ void drawFrameLine(
         painter.setBrush(Qt::NoBrush);
         painter.setClipRect(r, Qt::IntersectClip);
         const qreal half = t / 2.0;
-        painter.drawRoundedRect(QRectF(r).adjusted(half, half, -half, -half), 3.0 * device.scale(),
-            3.0 * device.scale());
+        painter.drawRoundedRect(
+            QRectF(r).adjusted(half, half, -half, -half), 3.0 * device.scale(), 3.0 * device.scale());
         break;
     }
     }

@@ -113,7 +113,8 @@ private slots:
         QCOMPARE(clock.pos(), screen.topLeft());
         clock.move(screen.left() + screen.width() - 20, screen.top() + screen.height() - 5);
         clock.ClockTimerActionExecute();
-        QCOMPARE(clock.pos(), QPoint(screen.left() + screen.width() - 130, screen.top() + screen.height() - 50));
+        QCOMPARE(
+            clock.pos(), QPoint(screen.left() + screen.width() - 130, screen.top() + screen.height() - 50));
 
         // Key colour: the shape is exactly the painted pixels that are not the key colour, in device
         // pixels, before and after the text changes.
