@@ -1,5 +1,6 @@
 // The clock on screens of 100 %, 125 %, 150 % and 200 %: one offscreen screen per scale, side by side.
 #include "clockfixture.h"
+#include "trayimages.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -136,6 +137,37 @@ private slots:
         const QRect deviceBounds = painted.boundingRect();
         QVERIFY(covered.boundingRect().left() <= qFloor(deviceBounds.left() / ratio));
         QVERIFY(covered.boundingRect().right() >= qCeil((deviceBounds.right() + 1) / ratio) - 1);
+    }
+
+    void trayIconIsDrawnForTheTraySize_data()
+    {
+        QTest::addColumn<int>("traySize");
+        QTest::addColumn<qreal>("ratio");
+        for (int traySize : { 16, 22, 24 }) {
+            for (qreal ratio : Ratios)
+                QTest::addRow("%d px at %g", traySize, ratio) << traySize << ratio;
+        }
+        QTest::newRow("beyond the largest drawing") << 48 << 2.0;
+    }
+
+    void trayIconIsDrawnForTheTraySize()
+    {
+        QFETCH(int, traySize);
+        QFETCH(qreal, ratio);
+        const int device = qRound(traySize * ratio);
+        for (int index = 0; index <= TrayImages::RingingFrameCount; ++index) {
+            const QPixmap shown = ImageList1().at(index).pixmap(QSize(traySize, traySize), ratio);
+            QCOMPARE(shown.devicePixelRatio(), ratio);
+            QCOMPARE(shown.size(), QSize(device, device));
+            if (device <= TrayImages::sizes().last()) {
+                // The drawing made for exactly this many device pixels, not another size scaled.
+                QImage drawn = TrayImages::frame(index, device)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                drawn.setDevicePixelRatio(ratio);
+                QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+            }
+        }
     }
 };
 
