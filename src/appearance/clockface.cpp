@@ -232,8 +232,12 @@ void ClockFace::setDeviceShape(const QRegion &shape)
     m_deviceShape = shape;
     m_shapeApplied = true;
     if (applyDeviceShape(shape)) {
-        if (!mask().isEmpty())
+        // A logical mask set before the native window existed: clearing it clears the window's shape as
+        // well, so the device shape is set once more after it.
+        if (!mask().isEmpty()) {
             clearMask();
+            applyDeviceShape(shape);
+        }
         return;
     }
     // Where the window system cannot take device pixels, every logical pixel that shows any part of the
