@@ -8,6 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// A face whose window system takes shapes in device pixels, as the clock's X11 window does.
+class ShapedFace : public ClockFace
+{
+protected:
+    bool applyDeviceShape(const QRegion &) override { return true; }
+};
+
 class BenchFaceTick : public QObject
 {
     Q_OBJECT
@@ -45,7 +52,7 @@ private slots:
             look.TransPic = true;
             look.TextFontSize = 96;
         }
-        ClockFace face;
+        ShapedFace face;
         ApplyAppearance(face, look);
         // Each scale has a screen of its own; sizes stay logical, the face paints r x r pixels for each.
         for (QScreen *screen : QGuiApplication::screens()) {
