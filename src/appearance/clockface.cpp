@@ -218,7 +218,11 @@ void ClockFace::updateMask()
 {
     if (!m_keyOn) {
         m_backgroundShape = QRegion();
-        setDeviceShape(QRegion());
+        m_deviceShape = QRegion();
+        m_shapeApplied = false;
+        if (!mask().isEmpty())
+            clearMask();
+        removeDeviceShape();
         return;
     }
     m_backgroundShape = visiblePart(m_background);
@@ -261,6 +265,11 @@ void ClockFace::setDeviceShape(const QRegion &shape)
 }
 
 bool ClockFace::applyDeviceShape(const QRegion &)
+{
+    return false;
+}
+
+bool ClockFace::removeDeviceShape()
 {
     return false;
 }

@@ -120,9 +120,11 @@ protected:
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    /// Cuts the window to a shape given in device pixels; false when the window system cannot take one,
-    /// and the face then sets the nearest logical mask itself.
+    /// Cuts the window to a shape given in device pixels (empty: nothing shows); false when the window
+    /// system cannot take one, and the face then sets the nearest logical mask itself.
     virtual bool applyDeviceShape(const QRegion &deviceShape);
+    /// Shows the whole window again after applyDeviceShape().
+    virtual bool removeDeviceShape();
 
 private:
     QImage renderBackground() const;

@@ -285,6 +285,11 @@ bool ClockWindow::applyDeviceShape(const QRegion &deviceShape)
     return m_services.windowShape && m_services.windowShape->setShape(this, deviceShape);
 }
 
+bool ClockWindow::removeDeviceShape()
+{
+    return m_services.windowShape && m_services.windowShape->clearShape(this);
+}
+
 void ClockWindow::closeEvent(QCloseEvent *event)
 {
     FormCloseQuery();

@@ -90,6 +90,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool applyDeviceShape(const QRegion &deviceShape) override;
+    bool removeDeviceShape() override;
 
 private:
     void FormCloseQuery();

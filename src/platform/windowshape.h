@@ -9,9 +9,11 @@ class WindowShape
 {
 public:
     virtual ~WindowShape() = default;
-    /// Sets the shape of `window`'s native window; an empty region removes the shape. False when the window
-    /// system cannot take one (no native window yet, or no support), and the caller then uses setMask.
+    /// Cuts `window`'s native window to the region; an empty region leaves nothing visible. False when the
+    /// window system cannot take one (no native window yet, or no support), and the caller then uses setMask.
     virtual bool setShape(QWidget *window, const QRegion &devicePixels) = 0;
+    /// Shows the whole window again. False as for setShape().
+    virtual bool clearShape(QWidget *window) = 0;
 };
 
 /// The window system's own shapes where the platform has them.
@@ -19,4 +21,5 @@ class NativeWindowShape : public WindowShape
 {
 public:
     bool setShape(QWidget *window, const QRegion &devicePixels) override;
+    bool clearShape(QWidget *window) override;
 };

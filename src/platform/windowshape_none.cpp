@@ -4,3 +4,8 @@ bool NativeWindowShape::setShape(QWidget *, const QRegion &)
 {
     return false;
 }
+
+bool NativeWindowShape::clearShape(QWidget *)
+{
+    return false;
+}
