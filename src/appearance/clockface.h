@@ -100,8 +100,12 @@ public:
     /// Call after changing the parts: redraws the background and refreshes the key mask.
     void refreshLook();
 
-    /// The face as it shows now, at its size.
+    /// The face as it shows now, at its size and at the window's device pixel ratio.
     QImage renderFace() const;
+    /// Device pixels per logical pixel the face paints with: the window's device pixel ratio.
+    qreal paintRatio() const;
+    /// The see-through shape in device pixels while the key colour is on, else empty.
+    const QRegion &deviceShape() const { return m_deviceShape; }
 
 signals:
     /// The user asked for the face's context menu (a right click), at a global position.
@@ -115,11 +119,20 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    /// Cuts the window to a shape given in device pixels (empty: nothing shows); false when the window
+    /// system cannot take one, and the face then sets the nearest logical mask itself.
+    virtual bool applyDeviceShape(const QRegion &deviceShape);
+    /// Shows the whole window again after applyDeviceShape().
+    virtual bool removeDeviceShape();
 
 private:
     QImage renderBackground() const;
     void renderText();
-    void paintText(QPainter &painter) const;
+    /// Draws the text image, in device pixels, onto a painter whose origin is at `deviceOffset`.
+    void paintText(QPainter &painter, const QPoint &deviceOffset) const;
+    QRect toDevice(const QRect &logical) const;
+    void setDeviceShape(const QRegion &shape);
     QRegion visiblePart(const QImage &image) const;
     void updateMask();
     void updateTextMask(const QRect &area);
@@ -136,11 +149,16 @@ private:
     bool m_alphaBlend = false;
     int m_alphaValue = 255;
 
+    // The background and the text in device pixels; the text image sits at m_textOrigin.
     QImage m_background;
+    qreal m_backgroundRatio = 0;
+    QSize m_backgroundSize;
     QImage m_textImage;
     QPoint m_textOrigin;
-    // The see-through shape of the background alone, while the key colour is on.
+    // The see-through shape of the background alone, while the key colour is on, and of the whole face.
     QRegion m_backgroundShape;
+    QRegion m_deviceShape;
+    bool m_shapeApplied = false;
     bool m_closeHovered = false;
     bool m_closePressed = false;
 };
@@ -148,7 +166,7 @@ private:
 /// Makes a clock face show a look. A picture that cannot be loaded throws AppearanceError and leaves the
 /// steps after the picture undone (transparency, opacity and text keep their previous state).
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance);
-/// Applies the built-in look at start-up: the window size is not pinned and the texture layer is reset.
+/// Applies the built-in look at start-up; the texture layer is reset as well.
 void ApplyBuiltInAppearance(ClockFace &face);
 /// The face's current look, read back from its parts; the picture path is made a full path.
 ClockAppearance CaptureAppearance(const ClockFace &face);

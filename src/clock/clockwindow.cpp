@@ -10,6 +10,7 @@
 #include "skinfile.h"
 #include "soundplayer.h"
 #include "timesource.h"
+#include "windowshape.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -277,6 +278,16 @@ void ClockWindow::activate()
     show();
     raise();
     activateWindow();
+}
+
+bool ClockWindow::applyDeviceShape(const QRegion &deviceShape)
+{
+    return m_services.windowShape && m_services.windowShape->setShape(this, deviceShape);
+}
+
+bool ClockWindow::removeDeviceShape()
+{
+    return m_services.windowShape && m_services.windowShape->clearShape(this);
 }
 
 void ClockWindow::closeEvent(QCloseEvent *event)

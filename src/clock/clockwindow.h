@@ -19,6 +19,7 @@ class QAction;
 class SettingsStore;
 class SoundPlayer;
 class TimeSource;
+class WindowShape;
 
 /// The services the clock window reaches the system through.
 struct ClockServices
@@ -30,6 +31,8 @@ struct ClockServices
     Desktop *desktop = nullptr;
     MessageService *messages = nullptr;
     CompanionFactory *companions = nullptr;
+    /// Optional: cuts the key colour in device pixels; without it the face uses a logical mask.
+    WindowShape *windowShape = nullptr;
     /// The executable's folder, where "csk" and "res/wav" live.
     QString programFolder;
     QString executablePath;
@@ -86,6 +89,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool applyDeviceShape(const QRegion &deviceShape) override;
+    bool removeDeviceShape() override;
 
 private:
     void FormCloseQuery();

@@ -7,6 +7,7 @@
 #include "qtsoundplayer.h"
 #include "singleinstance.h"
 #include "timesource.h"
+#include "windowshape.h"
 #include "xdgautostart.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     Application::preferX11Platform();
+    Application::useExactScaleFactors();
     MessageBoxService messages;
     Application app(argc, argv, messages);
 
@@ -28,6 +30,7 @@ int main(int argc, char *argv[])
     QtSoundPlayer sound;
     SystemTimeSource time;
     SystemDesktop desktop;
+    NativeWindowShape windowShape;
 
     ClockServices services;
     services.settings = &settings;
@@ -36,6 +39,7 @@ int main(int argc, char *argv[])
     services.time = &time;
     services.desktop = &desktop;
     services.messages = &messages;
+    services.windowShape = &windowShape;
     services.programFolder = QCoreApplication::applicationDirPath();
     services.executablePath = QCoreApplication::applicationFilePath();
 
