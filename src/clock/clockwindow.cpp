@@ -10,6 +10,7 @@
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
 #include "platform/timesource.h"
+#include "platform/windowshape.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -225,6 +226,16 @@ void ClockWindow::activate()
     show();
     raise();
     activateWindow();
+}
+
+bool ClockWindow::applyDeviceShape(const QRegion &deviceShape)
+{
+    return m_services.windowShape && m_services.windowShape->setShape(this, deviceShape);
+}
+
+bool ClockWindow::removeDeviceShape()
+{
+    return m_services.windowShape && m_services.windowShape->clearShape(this);
 }
 
 void ClockWindow::closeEvent(QCloseEvent *event)

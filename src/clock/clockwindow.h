@@ -21,6 +21,7 @@ class QAction;
 class SettingsStore;
 class SoundPlayer;
 class TimeSource;
+class WindowShape;
 
 /// The services the clock window reaches the system through. All but `companions` are required; the
 /// window checks them once, when it is built.
@@ -34,6 +35,8 @@ struct ClockServices
     Dialogs *dialogs = nullptr;
     /// Makes the windows beside the clock; null when the build has none.
     CompanionFactory *companions = nullptr;
+    /// Optional: cuts the key colour in device pixels; without it the face uses a logical mask.
+    WindowShape *windowShape = nullptr;
     ProgramFolder programFolder { QString() };
     QString executablePath;
 
@@ -92,6 +95,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool applyDeviceShape(const QRegion &deviceShape) override;
+    bool removeDeviceShape() override;
 
 private:
     static const ClockServices &checked(const ClockServices &services);

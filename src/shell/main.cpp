@@ -7,6 +7,7 @@
 #include "platform/qsettingsstore.h"
 #include "platform/singleinstance.h"
 #include "platform/timesource.h"
+#include "platform/windowshape.h"
 #include "platform/xdgautostart.h"
 #include "shell/application.h"
 #include "shell/shellcompanionfactory.h"
@@ -14,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     Application::preferX11Platform();
+    Application::useExactScaleFactors();
     QtDialogs dialogs;
     Application app(argc, argv, dialogs);
 
@@ -28,6 +30,7 @@ int main(int argc, char *argv[])
     CanberraSoundPlayer sound;
     SystemTimeSource time;
     SystemDesktop desktop;
+    NativeWindowShape windowShape;
 
     ClockServices services;
     services.settings = &settings;
@@ -36,6 +39,7 @@ int main(int argc, char *argv[])
     services.time = &time;
     services.desktop = &desktop;
     services.dialogs = &dialogs;
+    services.windowShape = &windowShape;
     services.programFolder = ProgramFolder::ofExecutable();
     ShellCompanionFactory companions(dialogs, services.programFolder, sound, time);
     services.companions = &companions;

@@ -47,6 +47,9 @@ start_desktop() {
     wait_for 10 wm_running
 }
 
+# announce_dpi DPI: the screen scale the desktop announces to programs started from now on (96 is 100 %).
+announce_dpi() { echo "Xft.dpi: $1" | xrdb -merge; }
+
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # wait_for SECONDS command...: polls the command until it succeeds.
