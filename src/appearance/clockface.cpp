@@ -284,18 +284,27 @@ void ClockFace::leaveEvent(QEvent *event)
 
 namespace {
 
-void applyLook(ClockFace &face, const ClockAppearance &a, bool pinSize)
+// A side of the window as a skin asks for it, within what a window can be.
+int windowSide(qint64 wanted)
+{
+    return int(qBound(qint64(1), wanted, qint64(MaxWindowSide)));
+}
+
+// With `pictureError` a picture that cannot be loaded leaves the background plain, its text goes there, and
+// the look goes on; without it the error leaves the look at that step.
+void applyLook(ClockFace &face, const ClockAppearance &a, bool pinSize, QString *pictureError = nullptr)
 {
     // Whatever happens below, the face shows the state its parts reached.
     const auto refresh = qScopeGuard([&face] { face.refreshLook(); });
 
     face.setAlpha(false, 255);
     face.frame().titleBar = a.ShowTitlebar;
-    const int height = a.FormHeight + (a.ShowTitlebar ? TitleBarHeight : 0);
+    const int width = windowSide(a.FormWidth);
+    const int height = windowSide(qint64(a.FormHeight) + (a.ShowTitlebar ? TitleBarHeight : 0));
     if (pinSize)
-        face.setFixedSize(a.FormWidth, height);
+        face.setFixedSize(width, height);
     else
-        face.resize(a.FormWidth, height);
+        face.resize(width, height);
 
     PanelBorder &panel = face.panel();
     panel.outer = frameStyleFromValue(a.BorderOuter);
@@ -329,7 +338,16 @@ void applyLook(ClockFace &face, const ClockAppearance &a, bool pinSize)
         gradient.visible = false;
         texture.visible = true;
         face.BGPicFile = a.BGPicFile;
-        texture.picture = BitmapLoader::load(a.BGPicFile);
+        if (pictureError) {
+            try {
+                texture.picture = BitmapLoader::load(a.BGPicFile);
+            } catch (const AppearanceError &error) {
+                texture.picture = QImage();
+                *pictureError = error.message();
+            }
+        } else {
+            texture.picture = BitmapLoader::load(a.BGPicFile);
+        }
         texture.fillType = a.SizeFitToPic ? FillType::BitmapCenter : FillType::BitmapStretch;
         break;
     default:
@@ -369,6 +387,13 @@ void applyLook(ClockFace &face, const ClockAppearance &a, bool pinSize)
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance)
 {
     applyLook(face, appearance, true);
+}
+
+QString ApplyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance)
+{
+    QString pictureError;
+    applyLook(face, appearance, true, &pictureError);
+    return pictureError;
 }
 
 void ApplyBuiltInAppearance(ClockFace &face)

@@ -6,6 +6,7 @@
 #include "qsettingsstore.h"
 #include "qtsoundplayer.h"
 #include "singleinstance.h"
+#include "taskbarpresence.h"
 #include "timesource.h"
 #include "xdgautostart.h"
 
@@ -14,7 +15,7 @@
 int main(int argc, char *argv[])
 {
     Application::preferX11Platform();
-    MessageBoxService messages;
+    MessageBoxService messages(Application::Title);
     Application app(argc, argv, messages);
 
     SingleInstance instance(Application::Title);
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     QtSoundPlayer sound;
     SystemTimeSource time;
     SystemDesktop desktop;
+    SystemTaskbarPresence taskbar;
 
     ClockServices services;
     services.settings = &settings;
@@ -36,6 +38,7 @@ int main(int argc, char *argv[])
     services.time = &time;
     services.desktop = &desktop;
     services.messages = &messages;
+    services.taskbar = &taskbar;
     services.programFolder = QCoreApplication::applicationDirPath();
     services.executablePath = QCoreApplication::applicationFilePath();
 
@@ -43,7 +46,8 @@ int main(int argc, char *argv[])
     QObject::connect(&clock, &ClockWindow::clockClosed, &app, &QCoreApplication::quit);
     QObject::connect(&instance, &SingleInstance::activationRequested, &clock, &ClockWindow::activate);
     CloseRequests closeRequests;
-    QObject::connect(&closeRequests, &CloseRequests::closeRequested, &clock, &QWidget::close);
+    QObject::connect(&closeRequests, &CloseRequests::closeRequested, &clock, &ClockWindow::closeForSystem);
+    QObject::connect(&clock, &ClockWindow::closing, &closeRequests, &CloseRequests::closeStarted);
     clock.show();
     return app.exec();
 }
