@@ -32,30 +32,41 @@ start_desktop() {
     exec 5> "$E2E_WORK/display"
     Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > "$E2E_WORK/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
-    local tries=0
-    while [ ! -s "$E2E_WORK/display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
+    wait_for 10 test -s "$E2E_WORK/display" || { echo "Xvfb did not start"; exit 1; }
     export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
     export QT_QPA_PLATFORM=xcb
-    # No toolbar and no tray of its own: the tray belongs to the tray host a test starts. The current
-    # configuration version keeps fluxbox from updating its files and restarting itself a moment after it
-    # started, which re-places the windows it manages.
+    # The toolbar a user has: workspace name and window list along the bottom, leaving the bottom-right
+    # corner to the tray host (trayer) a test starts. The current configuration version keeps fluxbox from
+    # updating its files and restarting itself a moment after it started, which re-places the windows it
+    # manages.
     mkdir -p "$E2E_WORK/wm/.fluxbox"
-    printf '%s\n' 'session.configVersion: 13' 'session.screen0.toolbar.visible: false' \
-        'session.screen0.toolbar.tools: clock' > "$E2E_WORK/wm/.fluxbox/init"
+    printf '%s\n' 'session.configVersion: 13' 'session.screen0.toolbar.visible: true' \
+        'session.screen0.toolbar.placement: BottomLeft' 'session.screen0.toolbar.widthPercent: 88' \
+        'session.screen0.toolbar.height: 24' 'session.screen0.toolbar.tools: workspacename, iconbar' \
+        'session.screen0.iconbar.mode: {static groups} (workspace)' \
+        'session.screen0.workspaceNames: Desktop 1,Desktop 2,' 'session.screen0.workspaces: 2' \
+        "session.styleOverlay: $E2E_WORK/wm/.fluxbox/overlay" > "$E2E_WORK/wm/.fluxbox/init"
+    # A plain background: the style's wallpaper needs a viewer that pops up a complaint when it fails.
+    echo 'background: none' > "$E2E_WORK/wm/.fluxbox/overlay"
     HOME="$E2E_WORK/wm" fluxbox > "$E2E_WORK/wm.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 10 wm_running
+    fbsetroot -solid '#4a6984'
 }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# wait_for SECONDS command...: polls the command until it succeeds.
+# wait_for SECONDS command...: polls the command until it succeeds. When the time is up it says what it
+# waited for, so a check that fails on the bound explains itself.
 wait_for() {
     local seconds=$1
     shift
     local deadline=$((SECONDS + seconds))
     until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
+        if [ $SECONDS -ge $deadline ]; then
+            echo "timed out after ${seconds}s waiting for: $*" >&2
+            return 1
+        fi
         sleep 0.1
     done
 }
@@ -88,6 +99,20 @@ start_tray() {
         > "$E2E_WORK/trayer.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 10 bash -c 'xdpyinfo >/dev/null && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"'
+}
+
+# The entries of fluxbox's window list: the mapped buttons in the widest part of the toolbar.
+window_list_entries() {
+    local toolbar iconbar
+    toolbar=$(xwininfo -root -children | awk '/ [0-9]+x24\+0\+7[0-9][0-9] / {print $1; exit}')
+    [ -n "$toolbar" ] || { echo 0; return; }
+    iconbar=$(xwininfo -id "$toolbar" -children | awk '/^ +0x/ { split($0, a, /\) +/); split(a[2], g, "x");
+        if (g[1] + 0 > widest) { widest = g[1] + 0; id = $1 } } END { print id }')
+    local count=0 w
+    for w in $(xwininfo -id "$iconbar" -children | awk '/^ +0x/ {print $1}'); do
+        xwininfo -id "$w" | grep -q 'Map State: IsViewable' && count=$((count + 1))
+    done
+    echo "$count"
 }
 
 # The program's icon in the tray: its window is embedded, a child of the tray host rather than of the root.
