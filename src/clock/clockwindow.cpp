@@ -361,9 +361,16 @@ void ClockWindow::hideEvent(QHideEvent *event)
 void ClockWindow::moveEvent(QMoveEvent *event)
 {
     ClockFace::moveEvent(event);
+    if (!m_settlingAt)
+        return;
+    // The program's own moves say where the window belongs.
+    if (!event->spontaneous()) {
+        m_settlingAt = pos();
+        return;
+    }
     // A window manager that places the window anew as it maps it is overruled, a few times at most so that
     // one that insists cannot start a tug of war. The next tick or a drag ends this.
-    if (m_settlingAt && isVisible() && pos() != *m_settlingAt && m_settleCorrections > 0) {
+    if (isVisible() && pos() != *m_settlingAt && m_settleCorrections > 0) {
         --m_settleCorrections;
         move(*m_settlingAt);
     }
