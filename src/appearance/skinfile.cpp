@@ -3,7 +3,6 @@
 #include "appearanceerror.h"
 #include "inifile.h"
 
-
 #include <iterator>
 #include <variant>
 

@@ -113,8 +113,8 @@ void ClockWindow::applyDefaultSkin()
     // Unlike a skin chosen from the menu, the default look goes on past a picture that is missing: the
     // user's text, format and font still show, and the saved skin keeps naming the picture.
     try {
-        const QString pictureError
-            = ApplyAppearancePastPicture(*this, ReadSkinFile(QDir(skinFolder()).filePath(DefaultSkin + QStringLiteral(".csk"))));
+        const QString pictureError = ApplyAppearancePastPicture(
+            *this, ReadSkinFile(QDir(skinFolder()).filePath(DefaultSkin + QStringLiteral(".csk"))));
         if (!pictureError.isEmpty())
             report(pictureError);
     } catch (const AppearanceError &error) {

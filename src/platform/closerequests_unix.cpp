@@ -29,6 +29,11 @@ extern "C" void writeCloseByte(int signalNumber)
     if (g_closing) {
         // The close is stuck or slow and the sender insists: end now, the way the signal would have.
         ::signal(signalNumber, SIG_DFL);
+        sigset_t own;
+        sigemptyset(&own);
+        sigaddset(&own, signalNumber);
+        // The signal is blocked while its handler runs; let it through now.
+        ::sigprocmask(SIG_UNBLOCK, &own, nullptr);
         ::raise(signalNumber);
         ::_exit(128 + signalNumber);
     }

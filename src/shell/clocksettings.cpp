@@ -143,8 +143,9 @@ QString saveClockSettings(SettingsStore &store, const ClockSettings &settings, c
             [&](auto member) { store.setValue(QLatin1String(key.name), stored(saved.*member)); }, key.field);
     if (!store.sync()) {
         const QString why = store.syncError();
-        return !why.isEmpty() ? why
-                              : QStringLiteral("Failed to set data for '%1'").arg(QLatin1String(SettingKeys[0].name));
+        return !why.isEmpty()
+            ? why
+            : QStringLiteral("Failed to set data for '%1'").arg(QLatin1String(SettingKeys[0].name));
     }
     return {};
 }

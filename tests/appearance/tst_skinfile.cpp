@@ -1,14 +1,14 @@
 #include "appearanceerror.h"
 #include "inifile.h"
-#include "skinfile.h"
 #include "lookprinting.h"
+#include "skinfile.h"
 #include "testfiles.h"
 #include "testpaths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
 
 namespace {
 
@@ -76,7 +76,6 @@ ClockAppearance textureLook()
 
 } // namespace
 
-
 class TestSkinFile : public QObject
 {
     Q_OBJECT
@@ -97,6 +96,7 @@ private slots:
     void writtenLookReadsBack();
     void writingKeepsTheRestOfTheFile();
     void writeFailureIsReported();
+    void skinTooLargeIsNeitherReadNorReplaced();
 };
 
 void TestSkinFile::emptyOrMissingFileReadsReaderDefaults_data()
@@ -456,6 +456,31 @@ void TestSkinFile::writeFailureIsReported()
         message = error.message();
     }
     QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(path));
+}
+
+void TestSkinFile::skinTooLargeIsNeitherReadNorReplaced()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Default.csk"));
+    QFile huge(path);
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(qint64(1) << 30)); // sparse
+    huge.close();
+    QString readMessage;
+    try {
+        ReadSkinFile(path);
+    } catch (const AppearanceError &error) {
+        readMessage = error.message();
+    }
+    QCOMPARE(readMessage, SkinFileTooLarge.arg(path));
+    QString writeMessage;
+    try {
+        WriteSkinFile(path, BuiltInAppearance());
+    } catch (const AppearanceError &error) {
+        writeMessage = error.message();
+    }
+    QCOMPARE(writeMessage, QStringLiteral("Unable to write to %1").arg(path));
+    QCOMPARE(QFileInfo(path).size(), qint64(1) << 30);
 }
 
 QTEST_GUILESS_MAIN(TestSkinFile)

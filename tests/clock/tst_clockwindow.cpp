@@ -61,10 +61,10 @@ private slots:
         QTest::newRow("on screen") << 40 << 30 << QPoint(40, 30);
         QTest::newRow("far below and right") << 5000 << 5000 << QPoint(894, 718);
         QTest::newRow("left and below") << -500 << 5000 << QPoint(0, 718);
-        QTest::newRow("largest values") << std::numeric_limits<qint32>::max()
-                                        << std::numeric_limits<qint32>::max() << QPoint(894, 718);
-        QTest::newRow("smallest values") << std::numeric_limits<qint32>::min()
-                                         << std::numeric_limits<qint32>::min() << QPoint(0, 0);
+        QTest::newRow("largest values")
+            << std::numeric_limits<qint32>::max() << std::numeric_limits<qint32>::max() << QPoint(894, 718);
+        QTest::newRow("smallest values")
+            << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::min() << QPoint(0, 0);
     }
     void storedPositionIsBroughtOnScreenBeforeTheFirstShow()
     {
