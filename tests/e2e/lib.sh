@@ -1,6 +1,6 @@
 # Shared steps of the end-to-end tests: a real X server with a window manager, the real program in a
 # temporary program folder, and what a person would see.
-set -euo pipefail
+set -Eeuo pipefail
 
 E2E_PROGRAM_BUILD_DIR=${E2E_PROGRAM_BUILD_DIR:?the build folder of the program}
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/tarrowin-e2e.XXXXXX")
@@ -8,12 +8,14 @@ E2E_PIDS=()
 FAILURES=0
 
 cleanup() {
-    local pid
+    local status=$? pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-    if [ "$FAILURES" -eq 0 ]; then rm -rf "$E2E_WORK"; else echo "kept for inspection: $E2E_WORK"; fi
+    if [ "$FAILURES" -eq 0 ] && [ "$status" -eq 0 ]; then rm -rf "$E2E_WORK"; else echo "kept for inspection: $E2E_WORK"; fi
 }
 trap cleanup EXIT
+# A step outside a check that fails stops the test; say which one.
+trap 'echo "FAIL: stopped at line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND"' ERR
 
 fail() {
     echo "FAIL: $*"
