@@ -1,4 +1,5 @@
 #include "appearanceerror.h"
+#include "appearanceerrortext.h"
 #include "inifile.h"
 #include "testfiles.h"
 
@@ -703,13 +704,8 @@ void TestIniFile::saveRefusesWhatIsNoRegularFile()
 
     IniFile file = IniFile::load(path);
     file.writeInteger(QStringLiteral("s"), QStringLiteral("k"), 1);
-    QString message;
-    try {
-        file.save(path);
-    } catch (const AppearanceError &error) {
-        message = error.message();
-    }
-    QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(path));
+    QCOMPARE(
+        appearanceErrorText([&] { file.save(path); }), QStringLiteral("Unable to write to %1").arg(path));
     const QFileInfo after(path);
     QCOMPARE(after.isSymLink(), before.isSymLink());
     QCOMPARE(after.symLinkTarget(), beforeTarget);

@@ -1,4 +1,5 @@
 #include "appearanceerror.h"
+#include "appearanceerrortext.h"
 #include "inifile.h"
 #include "lookprinting.h"
 #include "skinfile.h"
@@ -466,20 +467,9 @@ void TestSkinFile::skinTooLargeIsNeitherReadNorReplaced()
     QVERIFY(huge.open(QIODevice::WriteOnly));
     QVERIFY(huge.resize(qint64(1) << 30)); // sparse
     huge.close();
-    QString readMessage;
-    try {
-        ReadSkinFile(path);
-    } catch (const AppearanceError &error) {
-        readMessage = error.message();
-    }
-    QCOMPARE(readMessage, SkinFileTooLarge.arg(path));
-    QString writeMessage;
-    try {
-        WriteSkinFile(path, BuiltInAppearance());
-    } catch (const AppearanceError &error) {
-        writeMessage = error.message();
-    }
-    QCOMPARE(writeMessage, QStringLiteral("Unable to write to %1").arg(path));
+    QCOMPARE(appearanceErrorText([&] { ReadSkinFile(path); }), SkinFileTooLarge.arg(path));
+    QCOMPARE(appearanceErrorText([&] { WriteSkinFile(path, BuiltInAppearance()); }),
+        QStringLiteral("Unable to write to %1").arg(path));
     QCOMPARE(QFileInfo(path).size(), qint64(1) << 30);
 }
 
