@@ -179,7 +179,9 @@ void ClockWindow::ClockTimerActionExecute()
         }
     }
 
-    m_settlingAt.reset();
+    // A loaded desktop may map the window only after a tick or two; after that it is where it is.
+    if (m_settlingAt && --m_settleTicks <= 0)
+        m_settlingAt.reset();
     const QPoint onScreen
         = keepOnScreen(QRect(placement(), size()), m_services.desktop->primaryScreenGeometry());
     if (onScreen != placement())
@@ -344,6 +346,7 @@ void ClockWindow::showEvent(QShowEvent *event)
     }
     m_settlingAt = pos();
     m_settleCorrections = 3;
+    m_settleTicks = 3;
     if (!m_shownOnce) {
         m_shownOnce = true;
         if (!m_pendingReports.isEmpty())
@@ -369,7 +372,7 @@ void ClockWindow::moveEvent(QMoveEvent *event)
         return;
     }
     // A window manager that places the window anew as it maps it is overruled, a few times at most so that
-    // one that insists cannot start a tug of war. The next tick or a drag ends this.
+    // one that insists cannot start a tug of war. A few ticks or a drag end this.
     if (isVisible() && pos() != *m_settlingAt && m_settleCorrections > 0) {
         --m_settleCorrections;
         move(*m_settlingAt);

@@ -148,4 +148,5 @@ private:
     // Just shown: where the window belongs, until the window manager has had its say.
     std::optional<QPoint> m_settlingAt;
     int m_settleCorrections = 0;
+    int m_settleTicks = 0;
 };
