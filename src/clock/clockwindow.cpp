@@ -179,8 +179,7 @@ void ClockWindow::ClockTimerActionExecute()
         }
     }
 
-    // A loaded desktop may map the window only after a tick or two; after that it is where it is.
-    if (m_settlingAt && --m_settleTicks <= 0)
+    if (m_settlingAt && m_paintedSinceShow)
         m_settlingAt.reset();
     const QPoint onScreen
         = keepOnScreen(QRect(placement(), size()), m_services.desktop->primaryScreenGeometry());
@@ -346,7 +345,7 @@ void ClockWindow::showEvent(QShowEvent *event)
     }
     m_settlingAt = pos();
     m_settleCorrections = 3;
-    m_settleTicks = 3;
+    m_paintedSinceShow = false;
     if (!m_shownOnce) {
         m_shownOnce = true;
         if (!m_pendingReports.isEmpty())
@@ -371,12 +370,19 @@ void ClockWindow::moveEvent(QMoveEvent *event)
         m_settlingAt = pos();
         return;
     }
-    // A window manager that places the window anew as it maps it is overruled, a few times at most so that
-    // one that insists cannot start a tug of war. A few ticks or a drag end this.
+    // A window manager that places the window anew as it maps it (some do so just after the window first
+    // paints) is overruled, a few times at most so that one that insists cannot start a tug of war. The
+    // first tick after the window painted, or a drag, ends this: from then on a move is somebody's choice.
     if (isVisible() && pos() != *m_settlingAt && m_settleCorrections > 0) {
         --m_settleCorrections;
         move(*m_settlingAt);
     }
+}
+
+void ClockWindow::paintEvent(QPaintEvent *event)
+{
+    ClockFace::paintEvent(event);
+    m_paintedSinceShow = true;
 }
 
 void ClockWindow::mousePressEvent(QMouseEvent *event)

@@ -105,6 +105,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -148,5 +149,5 @@ private:
     // Just shown: where the window belongs, until the window manager has had its say.
     std::optional<QPoint> m_settlingAt;
     int m_settleCorrections = 0;
-    int m_settleTicks = 0;
+    bool m_paintedSinceShow = false;
 };
