@@ -30,13 +30,6 @@ check() { # check "what" command...
 
 # Starts Xvfb at 1024x768 on a free display and a window manager on it.
 start_desktop() {
-    local wm=${1:-fluxbox}
-    exec 5> "$E2E_WORK/display"
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > "$E2E_WORK/xvfb.log" 2>&1 &
-    E2E_PIDS+=($!)
-    wait_for 10 test -s "$E2E_WORK/display" || { echo "Xvfb did not start"; exit 1; }
-    export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
-    export QT_QPA_PLATFORM=xcb
     # The toolbar a user has: workspace name and window list along the bottom, leaving the bottom-right
     # corner to the tray host (trayer) a test starts. The current configuration version keeps fluxbox from
     # updating its files and restarting itself a moment after it started, which re-places the windows it
@@ -50,10 +43,32 @@ start_desktop() {
         "session.styleOverlay: $E2E_WORK/wm/.fluxbox/overlay" > "$E2E_WORK/wm/.fluxbox/init"
     # A plain background: the style's wallpaper needs a viewer that pops up a complaint when it fails.
     echo 'background: none' > "$E2E_WORK/wm/.fluxbox/overlay"
-    HOME="$E2E_WORK/wm" fluxbox > "$E2E_WORK/wm.log" 2>&1 &
-    E2E_PIDS+=($!)
-    wait_for 10 wm_running
-    fbsetroot -solid '#4a6984'
+    export QT_QPA_PLATFORM=xcb
+
+    # Other X servers on the machine come and go, and the lowest free display numbers are the ones they
+    # race for: a display is picked at random from a high range, and a desktop that does not come up is
+    # given up for another.
+    local attempt xvfb wm
+    for attempt in 1 2 3; do
+        export DISPLAY=":$((200 + RANDOM % 700))"
+        Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp > "$E2E_WORK/xvfb.log" 2>&1 &
+        xvfb=$!
+        E2E_PIDS+=($xvfb)
+        if wait_for 10 bash -c "kill -0 $xvfb && xdpyinfo > /dev/null 2>&1"; then
+            HOME="$E2E_WORK/wm" fluxbox > "$E2E_WORK/wm.log" 2>&1 &
+            wm=$!
+            E2E_PIDS+=($wm)
+            if wait_for 15 wm_running; then
+                fbsetroot -solid '#4a6984'
+                return 0
+            fi
+            echo "desktop $DISPLAY did not come up (attempt $attempt):" $(cat "$E2E_WORK/wm.log" "$E2E_WORK/xvfb.log")
+            kill "$wm" 2>/dev/null || true
+        fi
+        kill "$xvfb" 2>/dev/null || true
+    done
+    echo "FAIL: no desktop could be started"
+    exit 1
 }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
