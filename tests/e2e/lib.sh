@@ -54,12 +54,12 @@ start_desktop() {
         Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp > "$E2E_WORK/xvfb.log" 2>&1 &
         xvfb=$!
         E2E_PIDS+=($xvfb)
-        if wait_for 10 bash -c "kill -0 $xvfb && xdpyinfo > /dev/null 2>&1"; then
+        if wait_for 10 bash -c "kill -0 $xvfb && timeout 5 xdpyinfo > /dev/null 2>&1"; then
             HOME="$E2E_WORK/wm" fluxbox > "$E2E_WORK/wm.log" 2>&1 &
             wm=$!
             E2E_PIDS+=($wm)
             if wait_for 15 wm_running; then
-                fbsetroot -solid '#4a6984'
+                timeout 5 fbsetroot -solid '#4a6984' || true
                 return 0
             fi
             echo "desktop $DISPLAY did not come up (attempt $attempt):" $(cat "$E2E_WORK/wm.log" "$E2E_WORK/xvfb.log")
@@ -71,7 +71,8 @@ start_desktop() {
     exit 1
 }
 
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# X clients wait for ever on a server that stopped answering; each probe has a bound of its own.
+wm_running() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # wait_for SECONDS command...: polls the command until it succeeds. When the time is up it says what it
 # waited for, so a check that fails on the bound explains itself.
@@ -115,7 +116,7 @@ start_tray() {
     trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 --SetDockType true \
         > "$E2E_WORK/trayer.log" 2>&1 &
     E2E_PIDS+=($!)
-    wait_for 10 bash -c 'xdpyinfo >/dev/null && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"'
+    wait_for 10 bash -c 'timeout 5 xdpyinfo >/dev/null && timeout 5 xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"'
 }
 
 # The entries of fluxbox's window list: the mapped buttons in the widest part of the toolbar.
