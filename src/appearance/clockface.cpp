@@ -382,18 +382,27 @@ void ClockFace::leaveEvent(QEvent *event)
 
 namespace {
 
-void applyLook(ClockFace &face, const ClockAppearance &a)
+// A side of the window as a skin asks for it, within what a window can be.
+int windowSide(qint64 wanted)
+{
+    return int(qBound(qint64(1), wanted, qint64(MaxWindowSide)));
+}
+
+// With `pictureError` a picture that cannot be loaded leaves the background plain, its text goes there, and
+// the look goes on; without it the error leaves the look at that step.
+void applyLook(ClockFace &face, const ClockAppearance &a, QString *pictureError = nullptr)
 {
     // Whatever happens below, the face shows the state its parts reached.
     const auto refresh = qScopeGuard([&face] { face.refreshLook(); });
 
     face.setAlpha(false, 255);
     face.frame().titleBar = a.ShowTitlebar;
-    const int height = a.FormHeight + (a.ShowTitlebar ? TitleBarHeight : 0);
+    const int width = windowSide(a.FormWidth);
+    const int height = windowSide(qint64(a.FormHeight) + (a.ShowTitlebar ? TitleBarHeight : 0));
     // Always pinned, the built-in look too: nothing but a look sizes a face, and a window without a
     // maximum size lets X11 window managers size it from the scaled base size Qt publishes at a scale
     // factor other than 1 (-1 times the factor, read as unsigned: a window of 65534 pixels).
-    face.setFixedSize(a.FormWidth, height);
+    face.setFixedSize(width, height);
 
     PanelBorder &panel = face.panel();
     panel.outer = frameStyleFromValue(a.BorderOuter);
@@ -427,7 +436,16 @@ void applyLook(ClockFace &face, const ClockAppearance &a)
         gradient.visible = false;
         texture.visible = true;
         face.BGPicFile = a.BGPicFile;
-        texture.picture = BitmapLoader::load(a.BGPicFile);
+        if (pictureError) {
+            try {
+                texture.picture = BitmapLoader::load(a.BGPicFile);
+            } catch (const AppearanceError &error) {
+                texture.picture = QImage();
+                *pictureError = error.message();
+            }
+        } else {
+            texture.picture = BitmapLoader::load(a.BGPicFile);
+        }
         texture.fillType = a.SizeFitToPic ? FillType::BitmapCenter : FillType::BitmapStretch;
         break;
     default:
@@ -467,6 +485,13 @@ void applyLook(ClockFace &face, const ClockAppearance &a)
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance)
 {
     applyLook(face, appearance);
+}
+
+QString ApplyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance)
+{
+    QString pictureError;
+    applyLook(face, appearance, &pictureError);
+    return pictureError;
 }
 
 void ApplyBuiltInAppearance(ClockFace &face)

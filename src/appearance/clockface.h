@@ -163,9 +163,17 @@ private:
     bool m_closePressed = false;
 };
 
+/// Largest side of a clock window in pixels: a skin asking for more (or for less than 1) gets the nearest
+/// size within 1 to MaxWindowSide, so a hostile skin cannot map a window the system cannot paint.
+constexpr int MaxWindowSide = 16384;
+
 /// Makes a clock face show a look. A picture that cannot be loaded throws AppearanceError and leaves the
 /// steps after the picture undone (transparency, opacity and text keep their previous state).
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance);
+/// Makes a clock face show a look, going on past a picture that cannot be loaded: the background stays
+/// plain, the picture's path is kept (so the look is saved with it), and colour key, opacity and text
+/// still apply. Returns the picture's error text, empty when the look applied whole.
+QString ApplyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance);
 /// Applies the built-in look at start-up; the texture layer is reset as well.
 void ApplyBuiltInAppearance(ClockFace &face);
 /// The face's current look, read back from its parts; the picture path is made a full path.

@@ -7,8 +7,10 @@
 #include "skincatalogue.h"
 #include "timeformatter.h"
 
+#include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class Autostart;
 class ClockMenu;
@@ -18,6 +20,7 @@ class MessageService;
 class QAction;
 class SettingsStore;
 class SoundPlayer;
+class TaskbarPresence;
 class TimeSource;
 class WindowShape;
 
@@ -33,6 +36,8 @@ struct ClockServices
     CompanionFactory *companions = nullptr;
     /// Optional: cuts the key colour in device pixels; without it the face uses a logical mask.
     WindowShape *windowShape = nullptr;
+    /// Keeps the clock out of the window lists; may be left empty.
+    TaskbarPresence *taskbar = nullptr;
     /// The executable's folder, where "csk" and "res/wav" live.
     QString programFolder;
     QString executablePath;
@@ -62,6 +67,11 @@ public:
 
     /// Another copy of the program was started: show the clock and bring it forward.
     void activate();
+    /// A close the system asked for (a termination signal, the end of the session). Nobody is there to
+    /// answer a message box, so whatever fails is written to standard error and the close goes on.
+    void closeForSystem();
+    /// Where the clock is, or where it comes back when it is hidden.
+    QPoint placement() const;
 
     const ClockSettings &settings() const { return m_settings; }
     SkinCatalogue &catalogue() { return m_catalogue; }
@@ -83,7 +93,13 @@ public:
     bool TaskShown = false;
     bool PrevShown = false;
 
+    /// Largest distance from the origin a stored position is taken at; farther ones are brought to it
+    /// before any arithmetic, and the on-screen rules then bring the window back.
+    static constexpr int MaxStoredOffset = 1 << 20;
+
 signals:
+    /// The window begins to close; the exit save follows.
+    void closing();
     /// The window has closed and saved; the program ends.
     void clockClosed();
 
@@ -91,12 +107,20 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool applyDeviceShape(const QRegion &deviceShape) override;
     bool removeDeviceShape() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void FormCloseQuery();
     void createCompanionWindows();
     void loadSettings();
     void placeWindow(const ClockSettings &settings);
+    void applyDefaultSkin();
+    void moveTo(const QPoint &position);
+    void showPendingReports();
     void saveLook();
     void scheduleTick();
     void showMenu(const QPoint &globalPos);
@@ -118,4 +142,17 @@ private:
     std::unique_ptr<CompanionWindow> m_taskForm;
     std::unique_ptr<CompanionWindow> m_optionForm;
     std::unique_ptr<CompanionWindow> m_prevForm;
+
+    // Problems found before the clock first showed; they are shown once it is on screen.
+    QStringList m_pendingReports;
+    bool m_shownOnce = false;
+    bool m_closeForSystem = false;
+    bool m_closing = false;
+    // Where a clock hidden by the program comes back; window managers report odd places for a withdrawn
+    // window, and some place a window anew when it is mapped again.
+    std::optional<QPoint> m_hiddenAt;
+    // Just shown: where the window belongs, until the window manager has had its say.
+    std::optional<QPoint> m_settlingAt;
+    int m_settleCorrections = 0;
+    bool m_paintedSinceShow = false;
 };

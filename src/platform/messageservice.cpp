@@ -1,11 +1,16 @@
 #include "messageservice.h"
 
-#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
+
+MessageBoxService::MessageBoxService(QString caption)
+    : m_caption(std::move(caption))
+{ }
 
 void MessageBoxService::showMessage(const QString &text, QWidget *parent)
 {
-    QMessageBox box(
-        QMessageBox::Information, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Information, m_caption, text, QMessageBox::Ok, parent);
+    // The button speaks the program's language whatever translations are installed.
+    box.button(QMessageBox::Ok)->setText(OkText);
     box.exec();
 }

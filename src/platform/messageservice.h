@@ -16,5 +16,13 @@ public:
 class MessageBoxService : public MessageService
 {
 public:
+    /// Boxes carry `caption` in their title bar.
+    explicit MessageBoxService(QString caption);
     void showMessage(const QString &text, QWidget *parent = nullptr) override;
+
+    /// The one button of every box.
+    static inline const QString OkText = QStringLiteral("确定");
+
+private:
+    QString m_caption;
 };

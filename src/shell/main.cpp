@@ -6,6 +6,7 @@
 #include "qsettingsstore.h"
 #include "qtsoundplayer.h"
 #include "singleinstance.h"
+#include "taskbarpresence.h"
 #include "timesource.h"
 #include "windowshape.h"
 #include "xdgautostart.h"
@@ -16,7 +17,7 @@ int main(int argc, char *argv[])
 {
     Application::preferX11Platform();
     Application::useExactScaleFactors();
-    MessageBoxService messages;
+    MessageBoxService messages(Application::Title);
     Application app(argc, argv, messages);
 
     SingleInstance instance(Application::Title);
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     SystemTimeSource time;
     SystemDesktop desktop;
     NativeWindowShape windowShape;
+    SystemTaskbarPresence taskbar;
 
     ClockServices services;
     services.settings = &settings;
@@ -40,6 +42,7 @@ int main(int argc, char *argv[])
     services.desktop = &desktop;
     services.messages = &messages;
     services.windowShape = &windowShape;
+    services.taskbar = &taskbar;
     services.programFolder = QCoreApplication::applicationDirPath();
     services.executablePath = QCoreApplication::applicationFilePath();
 
@@ -47,7 +50,8 @@ int main(int argc, char *argv[])
     QObject::connect(&clock, &ClockWindow::clockClosed, &app, &QCoreApplication::quit);
     QObject::connect(&instance, &SingleInstance::activationRequested, &clock, &ClockWindow::activate);
     CloseRequests closeRequests;
-    QObject::connect(&closeRequests, &CloseRequests::closeRequested, &clock, &QWidget::close);
+    QObject::connect(&closeRequests, &CloseRequests::closeRequested, &clock, &ClockWindow::closeForSystem);
+    QObject::connect(&clock, &ClockWindow::closing, &closeRequests, &CloseRequests::closeStarted);
     clock.show();
     return app.exec();
 }

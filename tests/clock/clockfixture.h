@@ -86,9 +86,11 @@ public:
         services.executablePath = folder.filePath(QStringLiteral("tarrowin"));
     }
 
+    /// Makes the clock window and shows it, as the program does.
     ClockWindow &start()
     {
         clock = std::make_unique<ClockWindow>(services);
+        clock->show();
         return *clock;
     }
 
@@ -105,6 +107,7 @@ public:
     FakeTimeSource time;
     FakeDesktop desktop;
     FakeMessageService messages;
+    FakeTaskbarPresence taskbar;
     FakeCompanionFactory companions;
     ClockServices services;
     std::unique_ptr<ClockWindow> clock;

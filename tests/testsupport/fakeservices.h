@@ -5,6 +5,7 @@
 #include "messageservice.h"
 #include "settingsstore.h"
 #include "soundplayer.h"
+#include "taskbarpresence.h"
 #include "timesource.h"
 
 #include <QMap>
@@ -74,6 +75,14 @@ public:
 
     QPoint m_pointer { 500, 500 };
     QRect m_screen { 0, 0, 1024, 768 };
+};
+
+/// Records the windows it was asked to keep off the taskbar.
+class FakeTaskbarPresence : public TaskbarPresence
+{
+public:
+    void keepOffTaskbar(QWindow *window) override { m_windows.append(window); }
+    QList<QWindow *> m_windows;
 };
 
 /// Records the messages instead of showing them.
