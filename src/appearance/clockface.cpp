@@ -409,6 +409,16 @@ void ClockFace::leaveEvent(QEvent *event)
     }
 }
 
+namespace {
+
+// A side of the window as a skin asks for it, within what a window can be.
+int windowSide(qint64 wanted)
+{
+    return int(qBound(qint64(1), wanted, qint64(MaxWindowSide)));
+}
+
+} // namespace
+
 void ClockFace::setLook(const ClockAppearance &look)
 {
     // Whatever happens below, the face shows the state its parts reached. Without the key colour the
@@ -419,6 +429,18 @@ void ClockFace::setLook(const ClockAppearance &look)
         scheduleRefresh();
     });
     applyLook(look);
+}
+
+QString ClockFace::setLookPastPicture(const ClockAppearance &look)
+{
+    const auto refresh = qScopeGuard([this] {
+        if (!m_keyOn)
+            updateMask();
+        scheduleRefresh();
+    });
+    QString pictureError;
+    applyLook(look, &pictureError);
+    return pictureError;
 }
 
 void ClockFace::setBuiltInLook()
@@ -434,15 +456,16 @@ void ClockFace::setBuiltInLook()
     setLook(builtIn);
 }
 
-void ClockFace::applyLook(const ClockAppearance &a)
+void ClockFace::applyLook(const ClockAppearance &a, QString *pictureError)
 {
     setAlpha(false, 255);
     m_frame.titleBar = a.ShowTitlebar;
-    const int height = a.FormHeight + (a.ShowTitlebar ? TitleBarHeight : 0);
+    const int width = windowSide(a.FormWidth);
+    const int height = windowSide(qint64(a.FormHeight) + (a.ShowTitlebar ? TitleBarHeight : 0));
     // Always pinned, the built-in look too: nothing but a look sizes a face, and a window without a
     // maximum size lets X11 window managers size it from the scaled base size Qt publishes at a scale
     // factor other than 1 (-1 times the factor, read as unsigned: a window of 65534 pixels).
-    setFixedSize(a.FormWidth, height);
+    setFixedSize(width, height);
 
     m_panel.outer = frameStyleFromValue(a.BorderOuter);
     m_panel.inner = frameStyleFromValue(a.BorderInner);
@@ -480,9 +503,16 @@ void ClockFace::applyLook(const ClockAppearance &a)
         m_bgPicFile = a.BGPicFile;
         if (!unchanged) {
             m_pictureSize = -1;
-            m_texture.picture = BitmapLoader::load(a.BGPicFile);
-            m_pictureSize = file.size();
-            m_pictureModified = file.lastModified();
+            try {
+                m_texture.picture = BitmapLoader::load(a.BGPicFile);
+                m_pictureSize = file.size();
+                m_pictureModified = file.lastModified();
+            } catch (const AppearanceError &error) {
+                if (!pictureError)
+                    throw;
+                m_texture.picture = QImage();
+                *pictureError = error.message();
+            }
         }
         m_texture.fillType = a.SizeFitToPic ? FillType::BitmapCenter : FillType::BitmapStretch;
         break;
@@ -571,6 +601,11 @@ ClockAppearance ClockFace::look() const
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance)
 {
     face.setLook(appearance);
+}
+
+QString ApplyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance)
+{
+    return face.setLookPastPicture(appearance);
 }
 
 void ApplyBuiltInAppearance(ClockFace &face)

@@ -71,6 +71,10 @@ public:
     /// picture that cannot be loaded throws AppearanceError and leaves the steps after the picture undone
     /// (transparency, opacity and text keep their previous state).
     void setLook(const ClockAppearance &look);
+    /// Shows `look`, going on past a picture that cannot be loaded: the background stays plain, the
+    /// picture's path is kept (so the look is saved with it), and colour key, opacity and text still apply.
+    /// Returns the picture's error text, empty when the look applied whole.
+    QString setLookPastPicture(const ClockAppearance &look);
     /// The built-in look at start-up; the texture layer is reset as well.
     void setBuiltInLook();
     /// The look the face shows: what was applied, with the fields a look could not change (an unknown
@@ -129,7 +133,7 @@ protected:
     virtual bool removeDeviceShape();
 
 private:
-    void applyLook(const ClockAppearance &look);
+    void applyLook(const ClockAppearance &look, QString *pictureError = nullptr);
     void setKeyTransparency(bool on, qint32 color);
     void setAlpha(bool blend, int value);
     void scheduleRefresh();
@@ -184,8 +188,14 @@ private:
     bool m_closePressed = false;
 };
 
+/// Largest side of a clock window in pixels: a skin asking for more (or for less than 1) gets the nearest
+/// size within 1 to MaxWindowSide, so a hostile skin cannot map a window the system cannot paint.
+constexpr int MaxWindowSide = 16384;
+
 /// Makes a clock face show a look (ClockFace::setLook, pinned size).
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance);
+/// ClockFace::setLookPastPicture.
+QString ApplyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance);
 /// Applies the built-in look at start-up (ClockFace::setBuiltInLook); the texture layer is reset as well.
 void ApplyBuiltInAppearance(ClockFace &face);
 /// The face's current look (ClockFace::look).
