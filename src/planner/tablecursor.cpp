@@ -23,14 +23,6 @@ bool TableCursor::fail(const QString &error)
     return false;
 }
 
-QString TableCursor::columnList() const
-{
-    QStringList columns;
-    for (const FieldDefinition &field : m_table.fields)
-        columns.append(quotedName(field.name));
-    return columns.join(QStringLiteral(", "));
-}
-
 bool TableCursor::open()
 {
     if (isOpen())
@@ -432,7 +424,7 @@ void TableCursor::fetchPage(int page) const
     QHash<qint64, Row> byKey;
     QSqlQuery query(m_store.database());
     query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("SELECT rowid, ") % columnList() % QStringLiteral(" FROM ")
+    if (query.exec(QStringLiteral("SELECT rowid, ") % m_table.quotedFieldList() % QStringLiteral(" FROM ")
             % quotedName(m_table.name) % QStringLiteral(" WHERE rowid IN (") % keys.join(QLatin1Char(','))
             % QLatin1Char(')'))) {
         while (query.next()) {

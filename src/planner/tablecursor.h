@@ -117,7 +117,6 @@ private:
     void fetchPage(int page) const;
     bool fail(const QString &error);
     void onTableChanged(const QString &table, const QObject *source);
-    QString columnList() const;
 
     PlannerStore &m_store;
     const TableDefinition &m_table;

@@ -130,6 +130,14 @@ QStringList TableDefinition::fieldNames() const
     return names;
 }
 
+QString TableDefinition::quotedFieldList() const
+{
+    QStringList quoted;
+    for (const FieldDefinition &field : fields)
+        quoted.append(quotedName(field.name));
+    return quoted.join(QStringLiteral(", "));
+}
+
 const TableDefinition &TableDefinition::plans()
 {
     static const TableDefinition table { QStringLiteral("计划表"),

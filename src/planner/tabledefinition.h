@@ -43,6 +43,8 @@ public:
     /// Position of the field, -1 when the table has no field of that name.
     int fieldIndex(const QString &fieldName) const;
     QStringList fieldNames() const;
+    /// The fields quoted and joined for a statement's column list.
+    QString quotedFieldList() const;
 
     static const TableDefinition &plans();
     static const TableDefinition &notes();
