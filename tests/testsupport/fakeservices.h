@@ -2,7 +2,9 @@
 
 #include "autostart.h"
 #include "desktop.h"
+#include "fileopener.h"
 #include "messageservice.h"
+#include "poweroff.h"
 #include "settingsstore.h"
 #include "soundplayer.h"
 #include "timesource.h"
@@ -82,4 +84,24 @@ class FakeMessageService : public MessageService
 public:
     void showMessage(const QString &text, QWidget *parent = nullptr) override;
     QStringList m_messages;
+};
+
+/// Counts the power-offs asked for.
+class FakePowerOff : public PowerOff
+{
+public:
+    void powerOff() override { ++m_calls; }
+    int m_calls = 0;
+};
+
+/// Records the names it was asked to open.
+class FakeFileOpener : public FileOpener
+{
+public:
+    bool open(const QString &name) override
+    {
+        m_opened.append(name);
+        return true;
+    }
+    QStringList m_opened;
 };
