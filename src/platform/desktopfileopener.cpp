@@ -1,4 +1,4 @@
-#include "desktopfileopener.h"
+#include "platform/desktopfileopener.h"
 
 #include <QDesktopServices>
 #include <QDir>

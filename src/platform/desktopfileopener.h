@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileopener.h"
+#include "platform/fileopener.h"
 
 #include <QUrl>
 

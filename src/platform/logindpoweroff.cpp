@@ -1,4 +1,4 @@
-#include "logindpoweroff.h"
+#include "platform/logindpoweroff.h"
 
 #include <QDBusMessage>
 

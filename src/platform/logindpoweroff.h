@@ -1,6 +1,6 @@
 #pragma once
 
-#include "poweroff.h"
+#include "platform/poweroff.h"
 
 #include <QDBusConnection>
 

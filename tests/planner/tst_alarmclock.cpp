@@ -1,4 +1,4 @@
-#include "fakeservices.h"
+#include "testsupport/fakeservices.h"
 #include "planner/alarmclock.h"
 
 #include <QSignalSpy>

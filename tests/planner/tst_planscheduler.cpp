@@ -1,4 +1,4 @@
-#include "fakeservices.h"
+#include "testsupport/fakeservices.h"
 #include "planner/plannerstore.h"
 #include "planner/planscheduler.h"
 #include "planner/tablecursor.h"

@@ -1,5 +1,5 @@
-#include "desktopfileopener.h"
-#include "testfiles.h"
+#include "platform/desktopfileopener.h"
+#include "testsupport/testfiles.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "logindpoweroff.h"
-#include "testfiles.h"
+#include "platform/logindpoweroff.h"
+#include "testsupport/testfiles.h"
 
 #include <QDBusConnectionInterface>
 #include <QProcess>

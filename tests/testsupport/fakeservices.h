@@ -1,13 +1,13 @@
 #pragma once
 
-#include "autostart.h"
-#include "desktop.h"
-#include "fileopener.h"
-#include "messageservice.h"
-#include "poweroff.h"
-#include "settingsstore.h"
-#include "soundplayer.h"
-#include "timesource.h"
+#include "platform/autostart.h"
+#include "platform/desktop.h"
+#include "platform/fileopener.h"
+#include "platform/messageservice.h"
+#include "platform/poweroff.h"
+#include "platform/settingsstore.h"
+#include "platform/soundplayer.h"
+#include "platform/timesource.h"
 
 #include <QMap>
 #include <QStringList>
