@@ -1,5 +1,5 @@
-#include "testsupport/fakeservices.h"
 #include "planner/alarmclock.h"
+#include "testsupport/fakeservices.h"
 
 #include <QSignalSpy>
 #include <QTest>
