@@ -51,6 +51,60 @@ private slots:
         QCOMPARE(rang.size(), 0);
     }
 
+    void checksOnlyWhenTheyCanMatter_data()
+    {
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QTime>("alarm");
+        QTest::addColumn<int>("nextCheck");
+        // The time is 12:00:00.
+        QTest::newRow("shown: every check, for the hands") << true << false << QTime(18, 0) << 450;
+        QTest::newRow("hidden and off: no checks") << false << false << QTime(12, 0, 30) << -1;
+        QTest::newRow("hidden, alarm hours away: sleeps") << false << true << QTime(18, 0) << 10 * 60 * 1000;
+        QTest::newRow("hidden, alarm in three minutes: sleeps two")
+            << false << true << QTime(12, 3) << 2 * 60 * 1000;
+        QTest::newRow("hidden, alarm within the minute") << false << true << QTime(12, 0, 45) << 450;
+        QTest::newRow("hidden, alarm a minute ago") << false << true << QTime(11, 59, 0) << 450;
+        QTest::newRow("hidden, alarm passed long ago") << false << true << QTime(9, 0) << 10 * 60 * 1000;
+        QTest::newRow("hidden, alarm just after midnight")
+            << false << true << QTime(0, 0, 30) << 10 * 60 * 1000;
+    }
+
+    void checksOnlyWhenTheyCanMatter()
+    {
+        QFETCH(bool, visible);
+        QFETCH(bool, enabled);
+        QFETCH(QTime, alarm);
+        QFETCH(int, nextCheck);
+        FakeTimeSource time(QDateTime(QDate(2026, 12, 13), QTime(12, 0)));
+        AlarmClock clock(time);
+        clock.setAlarmHour(alarm.hour());
+        clock.setAlarmMinute(alarm.minute());
+        clock.setAlarmSecond(alarm.second());
+        clock.setAlarmEnabled(enabled);
+        if (visible) {
+            clock.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&clock));
+        }
+        QCOMPARE(clock.nextCheckIn(), nextCheck);
+    }
+
+    void switchedOnAfterSleepingItIsPendingAsIfChecked()
+    {
+        FakeTimeSource time(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+        AlarmClock clock(time);
+        clock.setAlarmHour(9);
+        clock.setAlarmEnabled(true);
+        clock.setAlarmEnabled(false);
+        time.set(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        clock.setAlarmEnabled(true);
+        QVERIFY(!clock.isPending());
+        time.set(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+        clock.setAlarmEnabled(false);
+        clock.setAlarmEnabled(true);
+        QVERIFY(clock.isPending());
+    }
+
     void theFaceShowsTheTimeAndTheAlarm()
     {
         FakeTimeSource time(QDateTime(QDate(2026, 12, 13), QTime(10, 10, 30)));
