@@ -4,6 +4,19 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+
+// Sets the alarm one element at a time, as the scheduler does, then switches it.
+void setAlarm(AlarmClock &clock, const QTime &time, bool enabled = true)
+{
+    clock.setAlarmHour(time.hour());
+    clock.setAlarmMinute(time.minute());
+    clock.setAlarmSecond(time.second());
+    clock.setAlarmEnabled(enabled);
+}
+
+} // namespace
+
 class AlarmClockTest : public QObject
 {
     Q_OBJECT
@@ -18,37 +31,31 @@ private slots:
         QVERIFY(!clock.isAlarmEnabled());
     }
 
-    void ringsOnceWhenItsSecondComes()
+    void ringsByItsChecks_data()
     {
-        FakeTimeSource time(QDateTime(QDate(2026, 12, 13), QTime(14, 29, 59, 100)));
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("alarm");
+        QTest::addColumn<int>("rings");
+        QTest::newRow("once when its second comes") << QTime(14, 29, 59, 100) << QTime(14, 30) << 1;
+        QTest::newRow("not when set within its own second") << QTime(9, 0, 0, 200) << QTime(9, 0) << 0;
+        QTest::newRow("not when its minute has passed") << QTime(9, 1, 0) << QTime(9, 0) << 0;
+    }
+
+    void ringsByItsChecks()
+    {
+        QFETCH(QTime, start);
+        QFETCH(QTime, alarm);
+        QFETCH(int, rings);
+        FakeTimeSource time(QDateTime(QDate(2026, 12, 13), start));
         AlarmClock clock(time);
         QSignalSpy rang(&clock, &AlarmClock::alarm);
-        clock.setAlarmHour(14);
-        clock.setAlarmMinute(30);
-        clock.setAlarmSecond(0);
-        clock.setAlarmEnabled(true);
-        QVERIFY(clock.isPending());
+        setAlarm(clock, alarm);
         for (int i = 0; i < 10; ++i) {
             clock.check();
             time.advance(AlarmClock::CheckInterval);
         }
-        QCOMPARE(rang.size(), 1);
+        QCOMPARE(rang.size(), rings);
         QVERIFY(!clock.isPending());
-    }
-
-    void settingTheAlarmWithinItsSecondDoesNotRing()
-    {
-        FakeTimeSource time(QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0, 200)));
-        AlarmClock clock(time);
-        QSignalSpy rang(&clock, &AlarmClock::alarm);
-        clock.setAlarmHour(9);
-        clock.setAlarmMinute(0);
-        clock.setAlarmSecond(0);
-        clock.setAlarmEnabled(true);
-        clock.check();
-        time.advance(AlarmClock::CheckInterval);
-        clock.check();
-        QCOMPARE(rang.size(), 0);
     }
 
     void checksOnlyWhenTheyCanMatter_data()
@@ -78,10 +85,7 @@ private slots:
         QFETCH(int, nextCheck);
         FakeTimeSource time(QDateTime(QDate(2026, 12, 13), QTime(12, 0)));
         AlarmClock clock(time);
-        clock.setAlarmHour(alarm.hour());
-        clock.setAlarmMinute(alarm.minute());
-        clock.setAlarmSecond(alarm.second());
-        clock.setAlarmEnabled(enabled);
+        setAlarm(clock, alarm, enabled);
         if (visible) {
             clock.show();
             QVERIFY(QTest::qWaitForWindowExposed(&clock));

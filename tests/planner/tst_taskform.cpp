@@ -6,22 +6,19 @@
 #include "testsupport/fakeservices.h"
 #include "testsupport/testfiles.h"
 
+#include "testsupport/plantexts.h"
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 namespace {
 
-const QString Reminder = QStringLiteral("任务提醒");
-const QString Shutdown = QStringLiteral("关闭机器");
-const QString OpenFile = QStringLiteral("打开文件");
-const QString Once = QStringLiteral("执行一次");
-const QString Daily = QStringLiteral("每日定时执行");
-const QString Pending = QStringLiteral("未执行");
-const QString Executed = QStringLiteral("已执行");
+using namespace PlanTexts;
+
 const QString Name = QStringLiteral("名称");
 const QString Status = QStringLiteral("状态");
 
