@@ -178,7 +178,8 @@ void TaskForm::remind(const PlanRecord &plan)
 
 void TaskForm::FindNextAlarmButtonClick()
 {
-    if (m_planTable.isOpen())
+    // A row being added or edited keeps the cursor: moving would post it without its checks.
+    if (m_planTable.isOpen() && m_planTable.state() == TableCursor::State::Browse)
         m_scheduler.showArmedPlan(m_planTable);
 }
 

@@ -271,6 +271,12 @@ private slots:
         form.FindNextAlarmButton->click();
         QCOMPARE(form.PlanTable().value(Name).toString(), QStringLiteral("b"));
         QCOMPARE(form.PlanTable().orderBy(), Name);
+        // A row under edit is not left, so it is never posted without its checks.
+        QVERIFY(form.PlanTable().first() && form.PlanTable().edit());
+        QVERIFY(form.PlanTable().setValue(Name, QStringLiteral("新建任务")));
+        form.FindNextAlarmButton->click();
+        QCOMPARE(form.PlanTable().state(), TableCursor::State::Edit);
+        QCOMPARE(form.PlanTable().value(Name).toString(), QStringLiteral("新建任务"));
     }
 
     void closingOnlyHides()
