@@ -2,7 +2,9 @@
 #include "platform/canberrasoundplayer.h"
 #include "platform/closerequests.h"
 #include "platform/desktop.h"
+#include "platform/desktopfileopener.h"
 #include "platform/dialogs.h"
+#include "platform/logindpoweroff.h"
 #include "platform/programfolder.h"
 #include "platform/qsettingsstore.h"
 #include "platform/singleinstance.h"
@@ -33,6 +35,8 @@ int main(int argc, char *argv[])
     SystemDesktop desktop;
     NativeWindowShape windowShape;
     SystemTaskbarPresence taskbar;
+    LogindPowerOff powerOff;
+    DesktopFileOpener fileOpener;
 
     ClockServices services;
     services.settings = &settings;
@@ -44,7 +48,7 @@ int main(int argc, char *argv[])
     services.windowShape = &windowShape;
     services.taskbar = &taskbar;
     services.programFolder = ProgramFolder::ofExecutable();
-    ShellCompanionFactory companions(dialogs, services.programFolder, sound, time);
+    ShellCompanionFactory companions(dialogs, services.programFolder, sound, time, powerOff, fileOpener);
     services.companions = &companions;
     services.executablePath = QCoreApplication::applicationFilePath();
 
