@@ -42,12 +42,12 @@ void CsvWriter::addTextRow(const QStringList &fields, const QList<int> &textColu
     addRow(guarded);
 }
 
-bool CsvWriter::save(const QString &path) const
+bool CsvWriter::save(const QByteArray &bytes, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(m_bytes) != m_bytes.size()) {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }

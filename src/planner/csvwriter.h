@@ -18,8 +18,8 @@ public:
     void addTextRow(const QStringList &fields, const QList<int> &textColumns);
 
     QByteArray bytes() const { return m_bytes; }
-    /// Writes the whole document at once: the file holds either its old content or the new one.
-    bool save(const QString &path) const;
+    /// Writes a whole document at once: the file holds either its old content or the new one.
+    static bool save(const QByteArray &bytes, const QString &path);
 
     static QByteArray field(const QString &text);
     static QString guardedText(const QString &text);

@@ -136,11 +136,11 @@ void TstPlannerExport::saveReplacesTheWholeFile()
     QVERIFY(writeAll(path, QByteArray(10000, 'x')));
     CsvWriter csv;
     csv.addRow({ QStringLiteral("a"), QStringLiteral("b") });
-    QVERIFY(csv.save(path));
+    QVERIFY(CsvWriter::save(csv.bytes(), path));
     QCOMPARE(readAll(path),
         QByteArray("\xEF\xBB\xBF"
                    "a,b\r\n"));
-    QVERIFY(!csv.save(dir.filePath(QStringLiteral("missing/folder/x.csv"))));
+    QVERIFY(!CsvWriter::save(csv.bytes(), dir.filePath(QStringLiteral("missing/folder/x.csv"))));
 }
 
 QTEST_GUILESS_MAIN(TstPlannerExport)

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+
+class CursorTableModel;
+class FieldBinding;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TableCursor;
+struct PlannerServices;
+
+/// What the plan, note and ledger pages share: the grid on the page's table, the record counter, the
+/// editors bound to the current row, the browse and edit modes, and the rule that the row under edit is
+/// never posted without its checks when the user moves off it.
+class TablePage : public QWidget
+{
+    Q_OBJECT
+public:
+    TablePage(int pageIndex, const QString &prefix, PlannerServices &services, QWidget *parent = nullptr);
+
+    int pageIndex() const { return m_pageIndex; }
+    void setCursor(TableCursor *cursor);
+    TableCursor *cursor() const { return m_cursor; }
+    QTableView *grid() const { return m_grid; }
+    CursorTableModel *model() const { return m_model; }
+    QLabel *counterLabel() const { return m_counter; }
+    FieldBinding *binding() const { return m_binding; }
+
+    /// A row is being added or edited.
+    bool isPending() const;
+    /// Enables the controls of browse mode or of edit mode.
+    void setEditing(bool editing);
+    /// The counter line from the table's row count and position.
+    void updateCounter();
+    /// Before the cursor leaves a row under edit: the row's checks run and, when they pass, the row is
+    /// posted. False when a check failed (its message was shown) or the post failed; the row then stays
+    /// under edit and the caller must not move.
+    bool concludePending();
+
+signals:
+    /// The page started adding or editing a row.
+    void editingStarted();
+
+protected:
+    /// The message of the first check the row under edit fails, empty when it passes.
+    virtual QString pendingCheck() const = 0;
+    /// After a row was stored or deleted through this page.
+    virtual void afterStoredChange() { }
+    /// The plan type that decides whether the file editor is enabled; -1 on other pages.
+    virtual int planTypeIndex() const { return -1; }
+
+    QPushButton *addButton(const QString &name, const QString &caption);
+    QLabel *addCaption(const QString &text);
+    void showMessage(const QString &text);
+    /// Shows the cursor's error when `ok` is false.
+    bool reportCursor(bool ok);
+
+    // The button handlers that are the same on every page.
+    void appendRow();
+    void modifyRow();
+    bool deleteRow();
+    void postRow();
+    void cancelRow();
+
+    PlannerServices &m_services;
+    TableCursor *m_cursor = nullptr;
+    QTableView *m_grid;
+    CursorTableModel *m_model;
+    FieldBinding *m_binding;
+    QLabel *m_counter;
+
+private:
+    void gridRowChosen(int row);
+    void gridTitleClicked(int column);
+    void selectCurrentRow();
+
+    int m_pageIndex;
+    QString m_prefix;
+    bool m_selecting = false;
+};
