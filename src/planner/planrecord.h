@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+/// One row of "计划表".
+struct PlanRecord
+{
+    qint64 key = 0;
+    QDate date;
+    QTime time;
+    QString type;
+    QString recurrence;
+    QString name;
+    QString description;
+    QString status;
+    QString file;
+
+    static inline const QString DateField = QStringLiteral("日期");
+    static inline const QString TimeField = QStringLiteral("时间");
+    static inline const QString TypeField = QStringLiteral("类型");
+    static inline const QString RecurrenceField = QStringLiteral("执行方式");
+    static inline const QString NameField = QStringLiteral("名称");
+    static inline const QString DescriptionField = QStringLiteral("说明");
+    static inline const QString StatusField = QStringLiteral("状态");
+    static inline const QString FileField = QStringLiteral("文件");
+
+    static inline const QString Pending = QStringLiteral("未执行");
+    static inline const QString Executed = QStringLiteral("已执行");
+
+    /// The plan types, in the order their positions count.
+    static const QStringList &types();
+    /// The recurrences, in the order their positions count.
+    static const QStringList &recurrences();
+};
+
+/// Position of a plan's type in PlanRecord::types(): 0 reminder, 1 shutdown, 2 open file; -1 for any other
+/// text, the empty one included.
+int TypeIndex(const QString &type);
+/// Position of a plan's recurrence in PlanRecord::recurrences(): 0 once, 1 daily, 2 monthly, 3 weekly,
+/// 4 workdays, 5 weekends; -1 for any other text.
+int RecurrenceIndex(const QString &recurrence);

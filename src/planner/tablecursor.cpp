@@ -1,0 +1,442 @@
+#include "planner/tablecursor.h"
+
+#include "planner/plannerstore.h"
+#include "planner/tabledefinition.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+TableCursor::TableCursor(PlannerStore &store, const TableDefinition &table, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_table(table)
+{
+    connect(&m_store, &PlannerStore::tableChanged, this, &TableCursor::onTableChanged);
+}
+
+TableCursor::~TableCursor() = default;
+
+bool TableCursor::fail(const QString &error)
+{
+    m_error = error;
+    return false;
+}
+
+bool TableCursor::open()
+{
+    if (isOpen())
+        return true;
+    if (!m_store.isAvailable(m_table))
+        return fail(QStringLiteral("表“%1”不可用。").arg(m_table.name));
+    QString error;
+    if (!loadKeys(&error))
+        return fail(error);
+    m_state = State::Browse;
+    m_pending.clear();
+    m_changed.clear();
+    if (m_keys.isEmpty()) {
+        m_index = -1;
+        m_eof = true;
+    } else {
+        setCurrent(0);
+    }
+    return true;
+}
+
+void TableCursor::close()
+{
+    m_state = State::Closed;
+    m_keys.clear();
+    m_pages.clear();
+    m_pending.clear();
+    m_changed.clear();
+    m_index = -1;
+    m_eof = true;
+}
+
+bool TableCursor::loadKeys(QString *error)
+{
+    QSqlQuery query(m_store.database());
+    query.setForwardOnly(true);
+    const QString order
+        = m_order.isEmpty() ? QStringLiteral("rowid") : quotedName(m_order) % QStringLiteral(", rowid");
+    if (!query.exec(QStringLiteral("SELECT rowid FROM ") % quotedName(m_table.name)
+            % QStringLiteral(" ORDER BY ") % order)) {
+        *error = query.lastError().text();
+        return false;
+    }
+    QVector<qint64> keys;
+    while (query.next())
+        keys.append(query.value(0).toLongLong());
+    m_keys = std::move(keys);
+    m_pages.clear();
+    return true;
+}
+
+void TableCursor::setCurrent(int index, bool scroll)
+{
+    m_index = index;
+    m_eof = index < 0;
+    if (scroll)
+        emit afterScroll();
+}
+
+bool TableCursor::concludePending()
+{
+    if (m_state == State::Edit || m_state == State::Insert) {
+        if (isModified())
+            return post();
+        cancel();
+    }
+    return true;
+}
+
+bool TableCursor::first()
+{
+    if (!isOpen() || !concludePending())
+        return false;
+    if (m_keys.isEmpty()) {
+        m_index = -1;
+        m_eof = true;
+        return true;
+    }
+    setCurrent(0);
+    return true;
+}
+
+bool TableCursor::next()
+{
+    if (!isOpen() || !concludePending())
+        return false;
+    if (m_index + 1 >= m_keys.size()) {
+        m_eof = true;
+        return true;
+    }
+    setCurrent(m_index + 1);
+    return true;
+}
+
+bool TableCursor::goTo(int recNo)
+{
+    if (!isOpen() || recNo < 1 || recNo > m_keys.size())
+        return false;
+    if (recNo - 1 == m_index && m_state != State::Insert)
+        return true;
+    const qint64 target = m_keys[recNo - 1];
+    if (!concludePending())
+        return false;
+    const int index = int(m_keys.indexOf(target));
+    setCurrent(index >= 0 ? index : qMin(recNo, int(m_keys.size())) - 1);
+    return true;
+}
+
+bool TableCursor::find(const QString &field, const QVariant &value)
+{
+    const int fieldIndex = m_table.fieldIndex(field);
+    if (!isOpen() || fieldIndex < 0)
+        return fail(QStringLiteral("表“%1”中没有字段“%2”。").arg(m_table.name, field));
+    const QVariant stored = m_table.fields[fieldIndex].toStored(value);
+    QSqlQuery query(m_store.database());
+    const QString order
+        = m_order.isEmpty() ? QStringLiteral("rowid") : quotedName(m_order) % QStringLiteral(", rowid");
+    query.prepare(QStringLiteral("SELECT rowid FROM ") % quotedName(m_table.name) % QStringLiteral(" WHERE ")
+        % quotedName(field) % (stored.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"))
+        % QStringLiteral(" ORDER BY ") % order % QStringLiteral(" LIMIT 1"));
+    if (!stored.isNull())
+        query.addBindValue(stored);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    if (!query.next())
+        return false;
+    return findKey(query.value(0).toLongLong());
+}
+
+int TableCursor::recNo() const
+{
+    if (m_state == State::Closed)
+        return 0;
+    if (m_state == State::Insert)
+        return m_keys.isEmpty() ? 0 : int(m_keys.size()) + 1;
+    return m_index + 1;
+}
+
+bool TableCursor::append()
+{
+    if (!isOpen() || !concludePending())
+        return false;
+    m_indexBeforeInsert = m_index;
+    m_pending = Row(m_table.fields.size());
+    m_changed.clear();
+    m_state = State::Insert;
+    emit afterScroll();
+    return true;
+}
+
+bool TableCursor::edit()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return true;
+    if (!isOpen() || m_index < 0)
+        return false;
+    m_pending = storedRow(m_index);
+    m_changed.clear();
+    m_state = State::Edit;
+    return true;
+}
+
+bool TableCursor::post()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return isOpen();
+    QStringList columns;
+    QVariantList values;
+    for (int fieldIndex : m_changed) {
+        columns.append(quotedName(m_table.fields[fieldIndex].name));
+        values.append(m_pending[fieldIndex]);
+    }
+    QSqlQuery query(m_store.database());
+    qint64 key = 0;
+    if (m_state == State::Insert) {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        const QString into = QStringLiteral("INSERT INTO ") % quotedName(m_table.name);
+        query.prepare(columns.isEmpty()
+                ? QString(into % QStringLiteral(" DEFAULT VALUES"))
+                : QString(into % QStringLiteral(" (") % columns.join(QStringLiteral(", "))
+                    % QStringLiteral(") VALUES (") % marks.join(QStringLiteral(", ")) % QLatin1Char(')')));
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            return fail(query.lastError().text());
+        key = query.lastInsertId().toLongLong();
+    } else {
+        key = m_keys[m_index];
+        if (!columns.isEmpty()) {
+            query.prepare(QStringLiteral("UPDATE ") % quotedName(m_table.name) % QStringLiteral(" SET ")
+                % columns.join(QStringLiteral(" = ?, ")) % QStringLiteral(" = ? WHERE rowid = ?"));
+            for (const QVariant &value : values)
+                query.addBindValue(value);
+            query.addBindValue(key);
+            if (!query.exec())
+                return fail(query.lastError().text());
+            if (query.numRowsAffected() == 0)
+                return fail(QStringLiteral("这条记录已经不在表“%1”中了。").arg(m_table.name));
+        }
+    }
+
+    const bool reorder = m_state == State::Insert || m_changed.contains(m_table.fieldIndex(m_order));
+    m_state = State::Browse;
+    m_pending.clear();
+    m_changed.clear();
+    QString error;
+    if (reorder && loadKeys(&error)) {
+        m_index = int(m_keys.indexOf(key));
+        m_eof = m_index < 0;
+    }
+    m_pages.clear();
+    m_store.notifyChanged(m_table, this);
+    emit afterPost();
+    return true;
+}
+
+void TableCursor::cancel()
+{
+    if (m_state == State::Insert) {
+        m_state = State::Browse;
+        m_pending.clear();
+        m_changed.clear();
+        const int index = qMin(m_indexBeforeInsert, int(m_keys.size()) - 1);
+        m_index = index;
+        m_eof = index < 0;
+        emit afterScroll();
+        emit afterCancel();
+    } else if (m_state == State::Edit) {
+        m_state = State::Browse;
+        m_pending.clear();
+        m_changed.clear();
+        emit afterCancel();
+    }
+}
+
+bool TableCursor::remove()
+{
+    if (!isOpen())
+        return false;
+    if (m_state == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (m_index < 0)
+        return false;
+    QSqlQuery query(m_store.database());
+    query.prepare(
+        QStringLiteral("DELETE FROM ") % quotedName(m_table.name) % QStringLiteral(" WHERE rowid = ?"));
+    query.addBindValue(m_keys[m_index]);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    m_state = State::Browse;
+    m_pending.clear();
+    m_changed.clear();
+    m_keys.remove(m_index);
+    m_pages.clear();
+    setCurrent(m_keys.isEmpty() ? -1 : qMin(m_index, int(m_keys.size()) - 1), false);
+    m_store.notifyChanged(m_table, this);
+    emit afterScroll();
+    return true;
+}
+
+QVariant TableCursor::value(const QString &field) const
+{
+    const int fieldIndex = m_table.fieldIndex(field);
+    if (fieldIndex < 0)
+        return {};
+    const FieldDefinition &definition = m_table.fields[fieldIndex];
+    if (m_state == State::Edit || m_state == State::Insert)
+        return definition.fromStored(m_pending[fieldIndex]);
+    if (m_index < 0)
+        return definition.fromStored({});
+    return definition.fromStored(storedRow(m_index).value(fieldIndex));
+}
+
+bool TableCursor::setValue(const QString &field, const QVariant &value)
+{
+    const int fieldIndex = m_table.fieldIndex(field);
+    if (fieldIndex < 0 || (m_state != State::Edit && m_state != State::Insert))
+        return false;
+    m_pending[fieldIndex] = m_table.fields[fieldIndex].toStored(value);
+    m_changed.insert(fieldIndex);
+    return true;
+}
+
+QVariant TableCursor::valueAt(int recNo, const QString &field) const
+{
+    const int fieldIndex = m_table.fieldIndex(field);
+    if (fieldIndex < 0 || recNo < 1 || recNo > m_keys.size())
+        return {};
+    if (recNo - 1 == m_index && m_state == State::Edit)
+        return value(field);
+    return m_table.fields[fieldIndex].fromStored(storedRow(recNo - 1).value(fieldIndex));
+}
+
+bool TableCursor::setOrderBy(const QString &field)
+{
+    if (!field.isEmpty() && (m_table.fieldIndex(field) < 0 || !m_store.hasIndex(m_table, field)))
+        return fail(QStringLiteral("表“%1”没有字段“%2”的索引，不能按它排序。").arg(m_table.name, field));
+    if (!isOpen()) {
+        m_order = field;
+        return true;
+    }
+    if (!concludePending())
+        return false;
+    if (field == m_order)
+        return true;
+    const qint64 current = key();
+    const QString previous = m_order;
+    m_order = field;
+    QString error;
+    if (!loadKeys(&error)) {
+        m_order = previous;
+        return fail(error);
+    }
+    if (m_keys.isEmpty()) {
+        m_index = -1;
+        m_eof = true;
+        return true;
+    }
+    setCurrent(qMax(0, int(m_keys.indexOf(current))));
+    return true;
+}
+
+qint64 TableCursor::key() const
+{
+    if (m_state == State::Insert || m_index < 0 || m_index >= m_keys.size())
+        return 0;
+    return m_keys[m_index];
+}
+
+bool TableCursor::findKey(qint64 key)
+{
+    if (!isOpen() || !m_keys.contains(key))
+        return false;
+    if (key == this->key() && m_state == State::Browse) {
+        setCurrent(m_index);
+        return true;
+    }
+    if (!concludePending())
+        return false;
+    const int index = int(m_keys.indexOf(key));
+    if (index < 0)
+        return false;
+    setCurrent(index);
+    return true;
+}
+
+void TableCursor::refresh()
+{
+    if (!isOpen())
+        return;
+    const qint64 current = m_index >= 0 && m_index < m_keys.size() ? m_keys[m_index] : 0;
+    const int previous = m_index;
+    QString error;
+    if (!loadKeys(&error)) {
+        m_error = error;
+        return;
+    }
+    int index = int(m_keys.indexOf(current));
+    if (index < 0)
+        index = qMin(previous, int(m_keys.size()) - 1);
+    m_index = index;
+    if (index < 0)
+        m_eof = true;
+    if (m_state == State::Insert)
+        m_indexBeforeInsert = index;
+    emit rowsChanged();
+    if (m_state == State::Browse && index >= 0)
+        emit afterScroll();
+}
+
+void TableCursor::onTableChanged(const QString &table, const QObject *source)
+{
+    if (source != this && table == m_table.name)
+        refresh();
+}
+
+TableCursor::Row TableCursor::storedRow(int index) const
+{
+    const int page = index / PageSize;
+    if (!m_pages.contains(page))
+        fetchPage(page);
+    return m_pages.value(page).value(index % PageSize, Row(m_table.fields.size()));
+}
+
+void TableCursor::fetchPage(int page) const
+{
+    if (m_pages.size() >= MaxPages)
+        m_pages.clear();
+    const int begin = page * PageSize;
+    const int end = qMin(begin + PageSize, int(m_keys.size()));
+    // The keys are the file's own integers, written as numbers; nothing from outside enters the statement.
+    QStringList keys;
+    for (int i = begin; i < end; ++i)
+        keys.append(QString::number(m_keys[i]));
+    QHash<qint64, Row> byKey;
+    QSqlQuery query(m_store.database());
+    query.setForwardOnly(true);
+    if (query.exec(QStringLiteral("SELECT rowid, ") % m_table.quotedFieldList() % QStringLiteral(" FROM ")
+            % quotedName(m_table.name) % QStringLiteral(" WHERE rowid IN (") % keys.join(QLatin1Char(','))
+            % QLatin1Char(')'))) {
+        while (query.next()) {
+            Row row(m_table.fields.size());
+            for (int i = 0; i < row.size(); ++i)
+                row[i] = query.value(i + 1);
+            byKey.insert(query.value(0).toLongLong(), row);
+        }
+    }
+    QVector<Row> rows;
+    rows.reserve(end - begin);
+    for (int i = begin; i < end; ++i)
+        rows.append(byKey.value(m_keys[i], Row(m_table.fields.size())));
+    m_pages.insert(page, rows);
+}
