@@ -4,6 +4,8 @@
 #include "planner/tablecursor.h"
 #include "planner/tabledefinition.h"
 
+#include <QDateTime>
+
 CursorTableModel::CursorTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 { }

@@ -104,12 +104,14 @@ void FieldBinding::show(const Binding &binding, const QVariant &value) const
         break;
     }
     case Kind::Date: {
-        const QDate date = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+        const QDate date
+            = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
         static_cast<QDateEdit *>(binding.editor)->setDate(date.isValid() ? date : DayRange::unsetDay());
         break;
     }
     case Kind::Time: {
-        const QTime time = value.typeId() == QMetaType::QDateTime ? value.toDateTime().time() : value.toTime();
+        const QTime time
+            = value.typeId() == QMetaType::QDateTime ? value.toDateTime().time() : value.toTime();
         static_cast<QTimeEdit *>(binding.editor)->setTime(time.isValid() ? time : QTime(0, 0));
         break;
     }
@@ -121,7 +123,8 @@ void FieldBinding::show(const Binding &binding, const QVariant &value) const
 
 void FieldBinding::load()
 {
-    const bool hasRow = m_cursor && m_cursor->isOpen() && (m_cursor->count() > 0 || m_cursor->state() != TableCursor::State::Browse);
+    const bool hasRow = m_cursor && m_cursor->isOpen()
+        && (m_cursor->count() > 0 || m_cursor->state() != TableCursor::State::Browse);
     for (Binding &binding : m_bindings) {
         show(binding, hasRow ? m_cursor->value(binding.field) : QVariant());
         binding.shown = editorValue(binding);

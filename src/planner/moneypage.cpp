@@ -1,6 +1,7 @@
 #include "planner/moneypage.h"
 
 #include "planner/csvwriter.h"
+#include "planner/cursortablemodel.h"
 #include "planner/entrychecks.h"
 #include "planner/fieldbinding.h"
 #include "planner/ledgerarithmetic.h"
@@ -213,7 +214,8 @@ void MoneyPage::FastDelMoneyButtonClick()
     }
     LedgerRangeDeletionPlan plan;
     qint64 savingsKey = 0;
-    const bool collapsed = m_queries.collapseLedgerRange(days, m_services.time->now().time(), &plan, &savingsKey);
+    const bool collapsed
+        = m_queries.collapseLedgerRange(days, m_services.time->now().time(), &plan, &savingsKey);
     m_cursor->refresh();
     m_model->reread();
     if (!collapsed) {

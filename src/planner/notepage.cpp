@@ -1,6 +1,7 @@
 #include "planner/notepage.h"
 
 #include "planner/csvwriter.h"
+#include "planner/cursortablemodel.h"
 #include "planner/dayrange.h"
 #include "planner/entrychecks.h"
 #include "planner/fieldbinding.h"

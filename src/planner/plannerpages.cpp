@@ -1,6 +1,8 @@
 #include "planner/plannerpages.h"
 
 #include "planner/calendargroup.h"
+#include "planner/cursortablemodel.h"
+#include "planner/fieldbinding.h"
 #include "planner/moneypage.h"
 #include "planner/notepage.h"
 #include "planner/plannerqueries.h"

@@ -22,7 +22,13 @@ class PlannerPages : public QObject
 {
     Q_OBJECT
 public:
-    enum Page { CalendarPageIndex = 0, PlanPageIndex = 1, NotePageIndex = 2, MoneyPageIndex = 3 };
+    enum Page
+    {
+        CalendarPageIndex = 0,
+        PlanPageIndex = 1,
+        NotePageIndex = 2,
+        MoneyPageIndex = 3
+    };
 
     /// Adds the pages to `mainPage`. The plan table belongs to the window, which keeps it open; the note and
     /// ledger tables are opened here while their pages show.

@@ -26,8 +26,8 @@ const FieldDefinition &fieldOf(const TableDefinition &table, const QString &name
 // is a range of keys and the index on the field serves it.
 QString rangeCondition()
 {
-    return QStringLiteral(" WHERE ") + quotedName(TimeField) + QStringLiteral(" >= ? AND ") + quotedName(TimeField)
-        + QStringLiteral(" < ?");
+    return QStringLiteral(" WHERE ") + quotedName(TimeField) + QStringLiteral(" >= ? AND ")
+        + quotedName(TimeField) + QStringLiteral(" < ?");
 }
 
 void bindRange(QSqlQuery &query, const DayRange &range)
@@ -55,7 +55,8 @@ bool PlannerQueries::ledgerSums(const DayRange &range, LedgerSums *sums)
     QSqlQuery query(m_store.database());
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT ") + quotedName(CategoryField) + QStringLiteral(", ")
-            + quotedName(AmountField) + QStringLiteral(" FROM ") + quotedName(ledger.name) + rangeCondition()))
+            + quotedName(AmountField) + QStringLiteral(" FROM ") + quotedName(ledger.name)
+            + rangeCondition()))
         return fail(query.lastError().text());
     bindRange(query, range);
     if (!query.exec())
@@ -82,8 +83,8 @@ bool PlannerQueries::ledgerDays(QDate *first, QDate *last)
     return true;
 }
 
-bool PlannerQueries::collapseLedgerRange(const DayRange &range, const QTime &timeOfDay,
-    LedgerRangeDeletionPlan *plan, qint64 *savingsKey)
+bool PlannerQueries::collapseLedgerRange(
+    const DayRange &range, const QTime &timeOfDay, LedgerRangeDeletionPlan *plan, qint64 *savingsKey)
 {
     m_error.clear();
     const TableDefinition &ledger = TableDefinition::ledger();
@@ -129,7 +130,8 @@ bool PlannerQueries::deleteNotes(const DayRange &range)
 {
     m_error.clear();
     QSqlQuery remove(m_store.database());
-    if (!remove.prepare(QStringLiteral("DELETE FROM ") + quotedName(TableDefinition::notes().name) + rangeCondition()))
+    if (!remove.prepare(
+            QStringLiteral("DELETE FROM ") + quotedName(TableDefinition::notes().name) + rangeCondition()))
         return fail(remove.lastError().text());
     bindRange(remove, range);
     if (!remove.exec())
@@ -145,9 +147,10 @@ QList<LedgerExportRow> PlannerQueries::ledgerRows(const DayRange &range)
     QSqlQuery query(m_store.database());
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT ") + quotedName(TimeField) + QStringLiteral(", ")
-            + quotedName(CategoryField) + QStringLiteral(", ") + quotedName(AmountField) + QStringLiteral(", ")
-            + quotedName(RemarkField) + QStringLiteral(" FROM ") + quotedName(ledger.name) + rangeCondition()
-            + QStringLiteral(" ORDER BY ") + quotedName(TimeField))) {
+            + quotedName(CategoryField) + QStringLiteral(", ") + quotedName(AmountField)
+            + QStringLiteral(", ") + quotedName(RemarkField) + QStringLiteral(" FROM ")
+            + quotedName(ledger.name) + rangeCondition() + QStringLiteral(" ORDER BY ")
+            + quotedName(TimeField))) {
         fail(query.lastError().text());
         return rows;
     }
@@ -157,8 +160,9 @@ QList<LedgerExportRow> PlannerQueries::ledgerRows(const DayRange &range)
         return rows;
     }
     while (query.next()) {
-        rows.append({ fieldOf(ledger, TimeField).fromStored(query.value(0)).toDateTime(), query.value(1).toString(),
-            fieldOf(ledger, AmountField).fromStored(query.value(2)).toDouble(), query.value(3).toString() });
+        rows.append({ fieldOf(ledger, TimeField).fromStored(query.value(0)).toDateTime(),
+            query.value(1).toString(), fieldOf(ledger, AmountField).fromStored(query.value(2)).toDouble(),
+            query.value(3).toString() });
     }
     return rows;
 }
@@ -170,15 +174,16 @@ QList<NoteExportRow> PlannerQueries::noteRows()
     QList<NoteExportRow> rows;
     QSqlQuery query(m_store.database());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT ") + quotedName(TimeField) + QStringLiteral(", ") + quotedName(TitleField)
-            + QStringLiteral(", ") + quotedName(ContentField) + QStringLiteral(" FROM ") + quotedName(notes.name)
-            + QStringLiteral(" ORDER BY ") + quotedName(TimeField))) {
+    if (!query.exec(QStringLiteral("SELECT ") + quotedName(TimeField) + QStringLiteral(", ")
+            + quotedName(TitleField) + QStringLiteral(", ") + quotedName(ContentField)
+            + QStringLiteral(" FROM ") + quotedName(notes.name) + QStringLiteral(" ORDER BY ")
+            + quotedName(TimeField))) {
         fail(query.lastError().text());
         return rows;
     }
     while (query.next()) {
-        rows.append({ fieldOf(notes, TimeField).fromStored(query.value(0)).toDateTime(), query.value(1).toString(),
-            query.value(2).toString() });
+        rows.append({ fieldOf(notes, TimeField).fromStored(query.value(0)).toDateTime(),
+            query.value(1).toString(), query.value(2).toString() });
     }
     return rows;
 }

@@ -21,8 +21,8 @@ public:
     bool ledgerDays(QDate *first, QDate *last);
     /// Replaces the entries of the range by the two carry-forward entries, dated on the range's first day at
     /// the time of day given. The key of the savings entry, the last one added, goes to `savingsKey`.
-    bool collapseLedgerRange(const DayRange &range, const QTime &timeOfDay, LedgerRangeDeletionPlan *plan,
-        qint64 *savingsKey);
+    bool collapseLedgerRange(
+        const DayRange &range, const QTime &timeOfDay, LedgerRangeDeletionPlan *plan, qint64 *savingsKey);
     bool deleteNotes(const DayRange &range);
 
     QList<LedgerExportRow> ledgerRows(const DayRange &range);

@@ -44,7 +44,8 @@ PlanPage::PlanPage(PlannerServices &services, QWidget *parent)
     m_description->setObjectName(QStringLiteral("PlanInfoMemo"));
     m_description->setTabChangesFocus(false);
     m_file->setObjectName(QStringLiteral("PlanFileEdit"));
-    QAction *browse = m_file->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    QAction *browse
+        = m_file->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     browse->setObjectName(QStringLiteral("PlanFileEditButton"));
     browse->setToolTip(QStringLiteral("浏览..."));
     m_status->setObjectName(QStringLiteral("PlanStatusEdit"));

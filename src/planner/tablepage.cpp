@@ -32,7 +32,8 @@ TablePage::TablePage(int pageIndex, const QString &prefix, PlannerServices &serv
     m_grid->setAlternatingRowColors(false);
     m_grid->setWordWrap(false);
     m_grid->setStyleSheet(QStringLiteral(
-        "QTableView { background: white; gridline-color: silver; selection-background-color: rgb(0, 84, 200); }"
+        "QTableView { background: white; gridline-color: silver; selection-background-color: rgb(0, 84, "
+        "200); }"
         "QHeaderView::section { background: silver; color: black; font-weight: bold; border: 0px;"
         " border-right: 1px solid rgb(160, 160, 160); border-bottom: 1px solid rgb(160, 160, 160);"
         " padding: 1px 4px; }"));
