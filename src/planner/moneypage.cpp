@@ -47,6 +47,7 @@ MoneyPage::MoneyPage(PlannerServices &services, PlannerQueries &queries, QWidget
     m_amount->setObjectName(QStringLiteral("MoneyMoneyEdit"));
     m_remark->setObjectName(QStringLiteral("MoneyMemoMemo"));
     m_remark->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_remark->setMaximumHeight(96);
     m_useLabel->setObjectName(QStringLiteral("MoneyUseLabel"));
     m_countLabel->setObjectName(QStringLiteral("MoneyCouLabel"));
     m_binding->addDate(m_date, TimeField);

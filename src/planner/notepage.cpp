@@ -42,6 +42,7 @@ NotePage::NotePage(PlannerServices &services, PlannerQueries &queries, QWidget *
     m_content->setObjectName(QStringLiteral("NoteNoteMemo"));
     m_content->setTabChangesFocus(false);
     m_content->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_content->setMaximumHeight(96);
     m_binding->addDate(m_date, TimeField);
     m_binding->addTime(m_time, TimeField);
     m_binding->addText(m_title, TitleField);

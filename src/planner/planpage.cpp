@@ -43,6 +43,7 @@ PlanPage::PlanPage(PlannerServices &services, QWidget *parent)
     m_name->setObjectName(QStringLiteral("PlanNameEdit"));
     m_description->setObjectName(QStringLiteral("PlanInfoMemo"));
     m_description->setTabChangesFocus(false);
+    m_description->setMaximumHeight(96);
     m_file->setObjectName(QStringLiteral("PlanFileEdit"));
     QAction *browse
         = m_file->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);

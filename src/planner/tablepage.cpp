@@ -6,6 +6,7 @@
 #include "planner/plannerservices.h"
 #include "planner/recordcounter.h"
 #include "planner/tablecursor.h"
+#include "planner/tabledefinition.h"
 #include "platform/messageservice.h"
 
 #include <QHeaderView>
@@ -65,8 +66,31 @@ void TablePage::setCursor(TableCursor *cursor)
     m_cursor = cursor;
     m_model->setCursor(cursor);
     m_binding->setCursor(cursor);
-    if (cursor)
+    if (cursor) {
         connect(cursor, &TableCursor::afterScroll, this, &TablePage::selectCurrentRow);
+        // Each column as wide as its kind of value needs.
+        const QList<FieldDefinition> &fields = cursor->table().fields;
+        for (int column = 0; column < fields.size(); ++column) {
+            int width = 100;
+            switch (fields.at(column).kind) {
+            case FieldKind::DateTime:
+                width = 150;
+                break;
+            case FieldKind::Date:
+            case FieldKind::Real:
+                width = 96;
+                break;
+            case FieldKind::Time:
+                width = 72;
+                break;
+            case FieldKind::Text:
+            case FieldKind::Memo:
+                width = 110;
+                break;
+            }
+            m_grid->horizontalHeader()->resizeSection(column, width);
+        }
+    }
     selectCurrentRow();
 }
 
