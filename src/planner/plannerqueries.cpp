@@ -1,5 +1,6 @@
 #include "planner/plannerqueries.h"
 
+#include "planner/amountformat.h"
 #include "planner/dayrange.h"
 #include "planner/plannerstore.h"
 #include "planner/tabledefinition.h"
@@ -52,18 +53,29 @@ bool PlannerQueries::ledgerSums(const DayRange &range, LedgerSums *sums)
 {
     m_error.clear();
     const TableDefinition &ledger = TableDefinition::ledger();
+    // Each amount is rounded to whole cents (halves away from zero) before anything is added, so the sums
+    // are exact. The file adds them up by category and sign: only a handful of rows come back however long
+    // the range. A sum beyond 64 bits fails with the file's error instead of coming out wrong.
+    const QString amount = quotedName(AmountField);
+    const QString cents = QStringLiteral("CAST(ROUND(") + amount + QStringLiteral(" * 100) AS INTEGER)");
     QSqlQuery query(m_store.database());
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT ") + quotedName(CategoryField) + QStringLiteral(", ")
-            + quotedName(AmountField) + QStringLiteral(" FROM ") + quotedName(ledger.name)
-            + rangeCondition()))
+    if (!query.prepare(QStringLiteral("SELECT ") + quotedName(CategoryField)
+            + QStringLiteral(", SUM(CASE WHEN ") + amount + QStringLiteral(" > 0 THEN ") + cents
+            + QStringLiteral(" END), SUM(CASE WHEN ") + amount + QStringLiteral(" <= 0 THEN ") + cents
+            + QStringLiteral(" END) FROM ") + quotedName(ledger.name) + rangeCondition()
+            + QStringLiteral(" GROUP BY 1")))
         return fail(query.lastError().text());
     bindRange(query, range);
     if (!query.exec())
         return fail(query.lastError().text());
-    const FieldDefinition &amount = fieldOf(ledger, AmountField);
-    while (query.next())
-        sums->add(query.value(0).toString(), amount.fromStored(query.value(1)).toDouble());
+    while (query.next()) {
+        const int category = LedgerSums::categoryIndex(query.value(0).toString());
+        sums->add(category, query.value(1).toLongLong());
+        sums->add(category, query.value(2).toLongLong());
+    }
+    if (query.lastError().isValid())
+        return fail(query.lastError().text());
     return true;
 }
 
