@@ -1,7 +1,7 @@
 // One tick of a clock face: format the time, show it, repaint what changed, and recompute the
 // see-through mask when the key colour is on.
-#include "clockface.h"
-#include "timeformatter.h"
+#include "appearance/clockface.h"
+#include "appearance/timeformatter.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,7 +49,7 @@ private slots:
         QBENCHMARK
         {
             time = time.addSecs(1);
-            face.repaint(face.setTimeText(formatter.format(face.TimeFormat, time)));
+            face.repaint(face.setTimeText(formatter.format(face.timeFormat(), time)));
         }
     }
 };

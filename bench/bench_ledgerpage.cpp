@@ -8,7 +8,7 @@
 #include "planner/plannerstore.h"
 #include "planner/tablecursor.h"
 #include "planner/tabledefinition.h"
-#include "platform/messageservice.h"
+#include "platform/dialogs.h"
 #include "platform/timesource.h"
 
 #include <QApplication>
@@ -131,7 +131,7 @@ int main(int argc, char *argv[])
     PrintedMessages messages;
     FixedTime time;
     PlannerServices services;
-    services.messages = &messages;
+    services.dialogs = &messages;
     services.time = &time;
     QTabWidget tabs;
     tabs.resize(646, 530);

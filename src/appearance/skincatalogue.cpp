@@ -1,4 +1,4 @@
-#include "skincatalogue.h"
+#include "appearance/skincatalogue.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,6 +22,11 @@ QString accelerator(int index)
 SkinCatalogue::SkinCatalogue(QObject *parent)
     : QObject(parent)
 { }
+
+QString SkinCatalogue::skinFile(const QString &skinFolder, const QString &name)
+{
+    return QDir(skinFolder).filePath(name + SkinSuffix);
+}
 
 QStringList SkinCatalogue::enumerateSkinFiles(const QString &skinFolder)
 {

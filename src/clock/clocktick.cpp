@@ -1,6 +1,4 @@
-#include "clocktick.h"
-
-#include <QDir>
+#include "clock/clocktick.h"
 
 IdleWatch::Action IdleWatch::step(const QPoint &pointer, int autoHideTime)
 {
@@ -33,11 +31,6 @@ int HourlyChime::hourToStrike(const QDateTime &now)
         return -1;
     m_lastStruck = hourStart;
     return now.time().hour();
-}
-
-QString chimeFile(const QString &programFolder, int hour)
-{
-    return QDir(programFolder).filePath(QStringLiteral("res/wav/%1.wav").arg(hour));
 }
 
 QPoint keepOnScreen(const QRect &window, const QRect &screen)

@@ -230,9 +230,9 @@ void MoneyPage::FastDelMoneyButtonClick()
 
 void MoneyPage::MoneyExportButtonClick()
 {
-    if (!m_services.chooseSaveFile || !m_cursor || isPending())
+    if (!m_cursor || isPending())
         return;
-    const QString path = m_services.chooseSaveFile(QStringLiteral("理财.csv"));
+    const QString path = chooseSaveFile(QStringLiteral("理财.csv"));
     if (path.isEmpty())
         return;
     const DayRange days = rangeOrWholeTable();

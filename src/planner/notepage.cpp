@@ -164,9 +164,7 @@ void NotePage::FastDelNoteButtonClick()
 
 void NotePage::NoteExportButtonClick()
 {
-    if (!m_services.chooseSaveFile)
-        return;
-    const QString path = m_services.chooseSaveFile(QStringLiteral("记事.csv"));
+    const QString path = chooseSaveFile(QStringLiteral("记事.csv"));
     if (path.isEmpty())
         return;
     const QList<NoteExportRow> rows = m_queries.noteRows();

@@ -11,7 +11,7 @@
 #include "planner/planrecord.h"
 #include "planner/tablecursor.h"
 #include "planner/tabledefinition.h"
-#include "platform/messageservice.h"
+#include "platform/dialogs.h"
 #include "platform/timesource.h"
 
 #include <QTabBar>
@@ -148,8 +148,8 @@ void PlannerPages::enterTablePage(TablePage *page, TableCursor *table, const QSt
             return;
         // Ordered before the rows are read, so they are read once.
         table->setOrderBy(order);
-        if (!table->open() && m_services.messages)
-            m_services.messages->showMessage(table->lastError(), page->window());
+        if (!table->open() && m_services.dialogs)
+            m_services.dialogs->message(table->lastError(), page->window(), TablePage::MessageCaption);
         page->model()->reread();
         page->binding()->load();
     }

@@ -6,6 +6,7 @@
 #include "planner/plannerservices.h"
 #include "planner/planrecord.h"
 #include "planner/tablecursor.h"
+#include "platform/dialogs.h"
 #include "platform/timesource.h"
 
 #include <QAction>
@@ -185,9 +186,9 @@ void PlanPage::PlanTypeComboChange()
 
 void PlanPage::PlanFileEditButtonClick()
 {
-    if (!m_file->isEnabled() || !m_services.chooseOpenFile)
+    if (!m_file->isEnabled() || !m_services.dialogs)
         return;
-    const QString path = m_services.chooseOpenFile();
+    const QString path = m_services.dialogs->openFile(FileRequest(), window());
     if (!path.isEmpty())
         m_file->setText(path);
 }

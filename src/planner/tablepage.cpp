@@ -7,12 +7,14 @@
 #include "planner/recordcounter.h"
 #include "planner/tablecursor.h"
 #include "planner/tabledefinition.h"
-#include "platform/messageservice.h"
+#include "platform/dialogs.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+
+const QString TablePage::MessageCaption = QStringLiteral("提示");
 
 TablePage::TablePage(int pageIndex, const QString &prefix, PlannerServices &services, QWidget *parent)
     : QWidget(parent)
@@ -115,10 +117,22 @@ void TablePage::updateCounter()
         m_counter->setText(RecordCounter::text(m_cursor->count(), m_cursor->recNo()));
 }
 
+QString TablePage::chooseSaveFile(const QString &suggestedName)
+{
+    if (!m_services.dialogs)
+        return {};
+    FileRequest request;
+    request.caption = QStringLiteral("导出");
+    request.start = suggestedName;
+    request.filter = QStringLiteral("CSV 文件 (*.csv)");
+    request.defaultSuffix = QStringLiteral("csv");
+    return m_services.dialogs->saveFile(request, window());
+}
+
 void TablePage::showMessage(const QString &text)
 {
-    if (m_services.messages)
-        m_services.messages->showMessage(text, window());
+    if (m_services.dialogs)
+        m_services.dialogs->message(text, window(), MessageCaption);
 }
 
 bool TablePage::reportCursor(bool ok)

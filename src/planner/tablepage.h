@@ -18,6 +18,9 @@ class TablePage : public QWidget
 {
     Q_OBJECT
 public:
+    /// The caption of every message the pages show.
+    static const QString MessageCaption;
+
     TablePage(int pageIndex, const QString &prefix, PlannerServices &services, QWidget *parent = nullptr);
 
     int pageIndex() const { return m_pageIndex; }
@@ -51,6 +54,8 @@ protected:
     /// The plan type that decides whether the file editor is enabled; -1 on other pages.
     virtual int planTypeIndex() const { return -1; }
 
+    /// Where to export to, or an empty text when the user cancelled.
+    QString chooseSaveFile(const QString &suggestedName);
     QPushButton *addButton(const QString &name, const QString &caption);
     QLabel *addCaption(const QString &text);
     void showMessage(const QString &text);

@@ -32,10 +32,8 @@ struct PlannerPagesFixture
         planTable = std::make_unique<TableCursor>(store, TableDefinition::plans());
         QVERIFY(planTable->open());
         PlannerServices services;
-        services.messages = &messages;
+        services.dialogs = &messages;
         services.time = &time;
-        services.chooseOpenFile = [this] { return nextOpenFile; };
-        services.chooseSaveFile = [this](const QString &) { return nextSaveFile; };
         tabs.resize(646, 530);
         pages = std::make_unique<PlannerPages>(&tabs, store, planTable.get(), services);
         pages->planPage()->setArmNextPlan([this] { ++armings; });
@@ -118,10 +116,8 @@ struct PlannerPagesFixture
 
     QTemporaryDir dir;
     PlannerStore store;
-    FakeMessageService messages;
+    FakeDialogs messages;
     FakeTimeSource time { QDateTime(QDate(2026, 12, 13), QTime(10, 30, 15, 250)) };
-    QString nextOpenFile;
-    QString nextSaveFile;
     int armings = 0;
     std::unique_ptr<TableCursor> planTable;
     QTabWidget tabs;

@@ -232,9 +232,10 @@ void TstPlannerPages::ledgerExportReadsBack()
     f.addEntry(at(2005, 3, 1), QStringLiteral("生活收支"), QStringLiteral("-1"));
     f.setDate("MoneyBeginDateEdit", QDate(2004, 1, 1));
     f.setDate("MoneyEndDateEdit", QDate(2004, 12, 31));
-    f.nextSaveFile = f.dir.filePath(QStringLiteral("账.csv"));
+    const QString saved = f.dir.filePath(QStringLiteral("账.csv"));
+    f.messages.chooseSaveFile(saved);
     f.click("MoneyExportButton");
-    const QByteArray bytes = readAll(f.nextSaveFile);
+    const QByteArray bytes = readAll(saved);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(bytes.mid(3));
     QVERIFY(text.startsWith(
@@ -324,7 +325,7 @@ void TstPlannerPages::planAddChecksFileAndRearms()
         f.messages.m_messages.last(), QStringLiteral("不打开任何文件或命令的话，这条任务可没有意义啊！"));
     QCOMPARE(f.armings, 0);
 
-    f.nextOpenFile = QStringLiteral("/usr/bin/true");
+    f.messages.chooseOpenFile(QStringLiteral("/usr/bin/true"));
     f.find<QAction>("PlanFileEditButton")->trigger();
     QCOMPARE(f.find<QLineEdit>("PlanFileEdit")->text(), QStringLiteral("/usr/bin/true"));
     f.click("PlanPostButton");
