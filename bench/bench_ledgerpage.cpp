@@ -29,13 +29,19 @@
 
 namespace {
 
-class PrintedMessages : public MessageService
+// Messages are printed; nothing else is ever asked.
+class PrintedMessages : public Dialogs
 {
 public:
-    void showMessage(const QString &text, QWidget *) override
+    void message(const QString &text, QWidget *, const QString &) override
     {
         std::printf("message: %s\n", qPrintable(text));
     }
+    bool question(const QString &, QWidget *, const QString &) override { return false; }
+    QString openFile(const FileRequest &, QWidget *) override { return {}; }
+    QString saveFile(const FileRequest &, QWidget *) override { return {}; }
+    std::optional<QColor> colour(const QColor &, QWidget *) override { return {}; }
+    std::optional<QFont> font(const QFont &, QWidget *) override { return {}; }
 };
 
 class FixedTime : public TimeSource

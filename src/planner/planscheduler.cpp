@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +48,28 @@ PlanRecord walkedPlan(const QSqlQuery &query)
     plan.status = fieldValue(query, 3, PlanRecord::StatusField).toString();
     plan.recurrence = fieldValue(query, 4, PlanRecord::RecurrenceField).toString();
     return plan;
+}
+
+// Runs `statement` for the keys, a batch at a time, its "%1" replaced by the batch. The keys are the file's
+// own integers, written as numbers; nothing from outside enters the statement.
+bool executeForKeys(QSqlDatabase &db, const QString &statement, const QVariantList &values,
+    const QVector<qint64> &keys, QString *error)
+{
+    constexpr int Batch = 500;
+    for (int begin = 0; begin < keys.size(); begin += Batch) {
+        QStringList batch;
+        for (int i = begin; i < qMin(begin + Batch, int(keys.size())); ++i)
+            batch.append(QString::number(keys[i]));
+        QSqlQuery query(db);
+        query.prepare(statement.arg(batch.join(QLatin1Char(','))));
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec()) {
+            *error = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -92,31 +115,24 @@ bool PlanScheduler::PurgePlans()
     if (deletions.isEmpty() && resets.isEmpty())
         return true;
 
+    // One transaction, a statement per few hundred rows: the purge is one change, on the disk at once.
     QSqlDatabase db = m_store.database();
     if (!db.transaction())
         return fail(db.lastError().text());
-    QSqlQuery remove(db);
-    remove.prepare(
-        QStringLiteral("DELETE FROM ") % quotedName(plans().name) % QStringLiteral(" WHERE rowid = ?"));
-    QSqlQuery reset(db);
-    reset.prepare(QStringLiteral("UPDATE ") % quotedName(plans().name) % QStringLiteral(" SET ")
-        % field(PlanRecord::StatusField) % QStringLiteral(" = ? WHERE rowid = ?"));
-    bool ok = true;
-    for (qint64 key : std::as_const(deletions)) {
-        remove.addBindValue(key);
-        ok = ok && remove.exec();
-    }
-    for (qint64 key : std::as_const(resets)) {
-        reset.addBindValue(PlanRecord::Pending);
-        reset.addBindValue(key);
-        ok = ok && reset.exec();
-    }
-    const QString error = !ok
-        ? (remove.lastError().isValid() ? remove.lastError().text() : reset.lastError().text())
-        : QString();
-    if (!ok || !db.commit()) {
+    // In key order the rows are met in the order they lie in the file.
+    std::sort(deletions.begin(), deletions.end());
+    std::sort(resets.begin(), resets.end());
+    const QString table = quotedName(plans().name);
+    const QString removal = QStringLiteral("DELETE FROM ") % table % QStringLiteral(" WHERE rowid IN (%1)");
+    const QString reset = QStringLiteral("UPDATE ") % table % QStringLiteral(" SET ")
+        % field(PlanRecord::StatusField) % QStringLiteral(" = ? WHERE rowid IN (%1)");
+    QString error;
+    if (!executeForKeys(db, removal, {}, deletions, &error)
+        || !executeForKeys(db, reset, { PlanRecord::Pending }, resets, &error) || !db.commit()) {
+        if (error.isEmpty())
+            error = db.lastError().text();
         db.rollback();
-        return fail(ok ? db.lastError().text() : error);
+        return fail(error);
     }
     m_store.notifyChanged(plans(), this);
     return true;

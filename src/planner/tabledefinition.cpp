@@ -8,13 +8,35 @@ const QString DateForm = QStringLiteral("yyyy-MM-dd");
 const QString TimeForm = QStringLiteral("HH:mm:ss.zzz");
 const QString DateTimeForm = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
+// The value of `count` decimal digits at `at`, -1 when any is not a digit.
+int digits(const QString &text, int at, int count)
+{
+    int value = 0;
+    for (int i = at; i < at + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The forms the program writes are read by hand: Qt's pattern parser costs microseconds a value, which
+// adds up over a long table.
 QDate parseDate(const QString &text)
 {
+    if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-')
+        return QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
     return QDate::fromString(text.left(10), DateForm);
 }
 
 QTime parseTime(const QString &text)
 {
+    if (text.size() == 12 && text.at(2) == u':' && text.at(5) == u':' && text.at(8) == u'.') {
+        const int h = digits(text, 0, 2), m = digits(text, 3, 2), s = digits(text, 6, 2),
+                  ms = digits(text, 9, 3);
+        return QTime::isValid(h, m, s, ms) ? QTime(h, m, s, ms) : QTime();
+    }
     for (const QString &form : { TimeForm, QStringLiteral("HH:mm:ss"), QStringLiteral("HH:mm") }) {
         const QTime time = QTime::fromString(text, form);
         if (time.isValid())

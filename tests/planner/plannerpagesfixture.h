@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fakeservices.h"
+#include "testsupport/fakeservices.h"
 #include "planner/moneypage.h"
 #include "planner/notepage.h"
 #include "planner/plannerpages.h"

@@ -1,7 +1,7 @@
 #include "planner/csvwriter.h"
 #include "planner/plannerexport.h"
 
-#include "testfiles.h"
+#include "testsupport/testfiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>

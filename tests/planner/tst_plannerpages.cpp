@@ -2,7 +2,7 @@
 
 #include "planner/calendargroup.h"
 #include "planner/cursortablemodel.h"
-#include "testfiles.h"
+#include "testsupport/testfiles.h"
 
 #include <QHeaderView>
 #include <QTableView>

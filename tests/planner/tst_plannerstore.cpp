@@ -1,7 +1,7 @@
 #include "planner/plannerstore.h"
 #include "planner/tablecursor.h"
 #include "planner/tabledefinition.h"
-#include "testfiles.h"
+#include "testsupport/testfiles.h"
 
 #include <QDir>
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
-#include "fakeservices.h"
 #include "planner/plannerstore.h"
 #include "planner/planscheduler.h"
 #include "planner/tablecursor.h"
 #include "planner/tabledefinition.h"
+#include "testsupport/fakeservices.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

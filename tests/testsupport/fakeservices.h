@@ -3,6 +3,8 @@
 #include "platform/autostart.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "platform/fileopener.h"
+#include "platform/poweroff.h"
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
 #include "platform/timesource.h"
@@ -127,4 +129,24 @@ private:
     std::deque<QString> m_saveFiles;
     std::deque<std::optional<QColor>> m_colours;
     std::deque<std::optional<QFont>> m_fonts;
+};
+
+/// Counts the power-offs asked for.
+class FakePowerOff : public PowerOff
+{
+public:
+    void powerOff() override { ++m_calls; }
+    int m_calls = 0;
+};
+
+/// Records the names it was asked to open.
+class FakeFileOpener : public FileOpener
+{
+public:
+    bool open(const QString &name) override
+    {
+        m_opened.append(name);
+        return true;
+    }
+    QStringList m_opened;
 };

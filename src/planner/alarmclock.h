@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QTime>
+#include <QTimer>
+#include <QWidget>
+
+class TimeSource;
+
+/// An analog clock face showing the running time, with one alarm: a time of day and a switch.
+///
+/// Every CheckInterval it checks the alarm by AlarmRule and raises alarm() when it rings. Setting any
+/// element of the alarm time decides afresh whether the alarm may ring today.
+class AlarmClock : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int CheckInterval = 450;
+    static constexpr int FaceSize = 150;
+
+    explicit AlarmClock(const TimeSource &time, QWidget *parent = nullptr);
+
+    void setAlarmHour(int hour);
+    void setAlarmMinute(int minute);
+    void setAlarmSecond(int second);
+    void setAlarmEnabled(bool enabled);
+
+    QTime alarmTime() const { return m_alarm; }
+    bool isAlarmEnabled() const { return m_enabled; }
+    /// Whether the alarm may still ring.
+    bool isPending() const { return m_pending; }
+
+    /// One check of the alarm, as the timer runs it.
+    void check();
+
+    QSize sizeHint() const override { return { FaceSize, FaceSize }; }
+
+signals:
+    void alarm();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void setAlarmTime(const QTime &time);
+
+    const TimeSource &m_time;
+    QTimer m_timer;
+    QTime m_alarm { 0, 0 };
+    bool m_enabled = false;
+    bool m_pending = false;
+    int m_shownSecond = -1;
+};
