@@ -3,7 +3,8 @@
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite
     qt6-qpa-plugins libgl-dev)
 RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core)
-TEST_PACKAGES=(dbus-bin xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps python3-dbusmock faketime sqlite3)
+TEST_PACKAGES=(dbus-bin xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps python3-dbusmock faketime sqlite3
+    tesseract-ocr tesseract-ocr-chi-sim)
 
 # Installs whichever of the named packages are missing; quick when all are there.
 ensure_packages() {

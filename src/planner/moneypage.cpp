@@ -47,6 +47,7 @@ MoneyPage::MoneyPage(PlannerServices &services, PlannerQueries &queries, QWidget
     m_amount->setObjectName(QStringLiteral("MoneyMoneyEdit"));
     m_remark->setObjectName(QStringLiteral("MoneyMemoMemo"));
     m_remark->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_remark->setTabChangesFocus(true);
     m_remark->setMaximumHeight(96);
     m_useLabel->setObjectName(QStringLiteral("MoneyUseLabel"));
     m_countLabel->setObjectName(QStringLiteral("MoneyCouLabel"));
@@ -124,6 +125,12 @@ MoneyPage::MoneyPage(PlannerServices &services, PlannerQueries &queries, QWidget
     page->addWidget(m_useLabel);
     page->addWidget(m_countLabel);
     setEditing(false);
+
+    // The keyboard walks the editors in reading order, then to 确定.
+    QWidget *order[] = { m_grid, append, modify, remove, m_date, m_time, m_category, m_amount, m_remark, post,
+        cancel, m_begin, m_end, fastDelete, fastCount, exportRange };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 QString MoneyPage::pendingCheck() const
@@ -161,6 +168,9 @@ void MoneyPage::MoneyAppendButtonClick()
     m_cursor->setValue(AmountField, 0.0);
     m_binding->load();
     emit editingStarted();
+    // The amount is what a new entry needs first.
+    m_amount->setFocus();
+    m_amount->selectAll();
 }
 
 void MoneyPage::MoneyModifyButtonClick()

@@ -122,6 +122,8 @@ void NotePage::NoteAppendButtonClick()
     m_cursor->setValue(TitleField, QStringLiteral("新建记事"));
     m_binding->load();
     emit editingStarted();
+    m_title->setFocus();
+    m_title->selectAll();
 }
 
 void NotePage::NoteModifyButtonClick()

@@ -150,6 +150,8 @@ void PlanPage::PlanAppendButtonClick()
     m_cursor->setValue(PlanRecord::NameField, QStringLiteral("新建任务"));
     m_binding->load();
     emit editingStarted();
+    m_name->setFocus();
+    m_name->selectAll();
 }
 
 void PlanPage::PlanModifyButtonClick()
