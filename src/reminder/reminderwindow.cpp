@@ -1,5 +1,7 @@
 #include "reminder/reminderwindow.h"
 
+#include "clock/clockcontrol.h"
+
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -24,8 +26,9 @@ QString memoText(const QStringList &lines)
 
 } // namespace
 
-ReminderWindow::ReminderWindow(QWidget *parent)
+ReminderWindow::ReminderWindow(ClockControl &clock, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_clock(clock)
 {
     setObjectName(QStringLiteral("AlarmForm"));
     setWindowTitle(Caption);
@@ -113,7 +116,33 @@ void ReminderWindow::addReminder(const QString &name, const QTime &time, const Q
 void ReminderWindow::CheckButtonClick()
 {
     hide();
-    emit acknowledged();
+    m_clock.setTrayAnimated(false);
+}
+
+void ReminderWindow::showWindow()
+{
+    show();
+    raise();
+}
+
+void ReminderWindow::closeWindow()
+{
+    hide();
+}
+
+bool ReminderWindow::isShown() const
+{
+    return isVisible();
+}
+
+QRect ReminderWindow::frameGeometry() const
+{
+    return QWidget::frameGeometry();
+}
+
+void ReminderWindow::placeAt(const QPoint &topLeft)
+{
+    move(topLeft);
 }
 
 void ReminderWindow::resizeEvent(QResizeEvent *event)

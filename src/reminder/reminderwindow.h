@@ -1,8 +1,12 @@
 #pragma once
 
+#include "clock/companionwindow.h"
+#include "reminder/remindersink.h"
+
 #include <QStringList>
 #include <QWidget>
 
+class ClockControl;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -13,7 +17,7 @@ class QToolButton;
 ///
 /// While it shows, each new reminder is added below the ones before, with a separator, and raises the
 /// counter of unacknowledged reminders; once it was hidden the next reminder starts afresh.
-class ReminderWindow : public QWidget
+class ReminderWindow : public QWidget, public CompanionWindow, public ReminderSink
 {
     Q_OBJECT
 public:
@@ -25,10 +29,16 @@ public:
     static constexpr int MinimumWidth = 130;
     static constexpr int MaximumWidth = 389;
 
-    explicit ReminderWindow(QWidget *parent = nullptr);
+    explicit ReminderWindow(ClockControl &clock, QWidget *parent = nullptr);
 
     /// Adds one reminder and shows the window.
-    void addReminder(const QString &name, const QTime &time, const QString &description);
+    void addReminder(const QString &name, const QTime &time, const QString &description) override;
+
+    void showWindow() override;
+    void closeWindow() override;
+    bool isShown() const override;
+    QRect frameGeometry() const override;
+    void placeAt(const QPoint &topLeft) override;
 
     /// The memo lines of one reminder: "提醒: " and the name, "时间: " and the time, a line holding a line
     /// feed, then the description's lines (none when it is empty).
@@ -44,12 +54,9 @@ public:
     QLabel *UnCheckAlarmLabel = nullptr;
     QPushButton *CheckButton = nullptr;
 
-    /// The acknowledgement: hides the window and asks for the tray animation to stop.
+    /// The acknowledgement: hides the window and stops the tray icon's animation, which shows its resting
+    /// picture again.
     void CheckButtonClick();
-
-signals:
-    /// The user acknowledged the reminders; the tray icon goes back to its resting picture.
-    void acknowledged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,6 +66,7 @@ protected:
 private:
     static constexpr int TitleHeight = 28;
 
+    ClockControl &m_clock;
     QStringList m_lines;
     QToolButton *m_closeButton = nullptr;
 };

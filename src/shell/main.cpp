@@ -1,10 +1,12 @@
 #include "clock/clockwindow.h"
+#include "platform/canberrasoundplayer.h"
 #include "platform/closerequests.h"
 #include "platform/desktop.h"
+#include "platform/desktopfileopener.h"
 #include "platform/dialogs.h"
+#include "platform/logindpoweroff.h"
 #include "platform/programfolder.h"
 #include "platform/qsettingsstore.h"
-#include "platform/qtsoundplayer.h"
 #include "platform/singleinstance.h"
 #include "platform/timesource.h"
 #include "platform/xdgautostart.h"
@@ -25,9 +27,11 @@ int main(int argc, char *argv[])
 
     QSettingsStore settings;
     XdgAutostart autostart;
-    QtSoundPlayer sound;
+    CanberraSoundPlayer sound;
     SystemTimeSource time;
     SystemDesktop desktop;
+    LogindPowerOff powerOff;
+    DesktopFileOpener fileOpener;
 
     ClockServices services;
     services.settings = &settings;
@@ -37,7 +41,7 @@ int main(int argc, char *argv[])
     services.desktop = &desktop;
     services.dialogs = &dialogs;
     services.programFolder = ProgramFolder::ofExecutable();
-    ShellCompanionFactory companions(dialogs, services.programFolder, sound, time);
+    ShellCompanionFactory companions(dialogs, services.programFolder, sound, time, powerOff, fileOpener);
     services.companions = &companions;
     services.executablePath = QCoreApplication::applicationFilePath();
 

@@ -4,6 +4,8 @@
 #include "platform/programfolder.h"
 
 class Dialogs;
+class FileOpener;
+class PowerOff;
 class SoundPlayer;
 class TimeSource;
 
@@ -12,16 +14,26 @@ class TimeSource;
 class ShellCompanionFactory : public CompanionFactory
 {
 public:
-    ShellCompanionFactory(Dialogs &dialogs, const ProgramFolder &folder, SoundPlayer &sound, TimeSource &time)
+    ShellCompanionFactory(Dialogs &dialogs, const ProgramFolder &folder, SoundPlayer &sound, TimeSource &time,
+        PowerOff &powerOff, FileOpener &fileOpener)
         : m_dialogs(dialogs)
         , m_folder(folder)
         , m_sound(sound)
         , m_time(time)
+        , m_powerOff(powerOff)
+        , m_fileOpener(fileOpener)
     { }
 
+    /// The calendar tool: the planner's store and scheduler, which fire plans from the first tick on.
+    std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock) override;
+    /// The reminder window, made at the first reminder.
+    std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock) override;
+
 private:
-    [[maybe_unused]] Dialogs &m_dialogs;
-    [[maybe_unused]] ProgramFolder m_folder;
+    Dialogs &m_dialogs;
+    ProgramFolder m_folder;
     [[maybe_unused]] SoundPlayer &m_sound;
-    [[maybe_unused]] TimeSource &m_time;
+    TimeSource &m_time;
+    PowerOff &m_powerOff;
+    FileOpener &m_fileOpener;
 };

@@ -1,4 +1,5 @@
 #include "reminder/reminderwindow.h"
+#include "testsupport/fakeclockcontrol.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -35,7 +36,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
-        ReminderWindow window;
+        FakeClockControl clock;
+        ReminderWindow window(clock);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget *part = window.findChild<QWidget *>(name);
@@ -45,7 +47,8 @@ private slots:
 
     void theWindowAsDesigned()
     {
-        ReminderWindow window;
+        FakeClockControl clock;
+        ReminderWindow window(clock);
         QCOMPARE(window.windowTitle(), QStringLiteral("Morvane提醒您："));
         QCOMPARE(window.size(), QSize(381, 240));
         QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -71,7 +74,8 @@ private slots:
     {
         QFETCH(int, asked);
         QFETCH(int, width);
-        ReminderWindow window;
+        FakeClockControl clock;
+        ReminderWindow window(clock);
         window.resize(asked, 500);
         QCOMPARE(window.width(), width);
         QCOMPARE(window.height(), 240);
@@ -144,7 +148,8 @@ private slots:
         QFETCH(QString, memo);
         QFETCH(QString, label);
         QFETCH(int, count);
-        ReminderWindow window;
+        FakeClockControl clock;
+        ReminderWindow window(clock);
         for (const QString &step : steps) {
             if (step.startsWith(QStringLiteral("remind ")))
                 window.addReminder(step.mid(7), QTime(8, 0), QString());
@@ -160,28 +165,31 @@ private slots:
 
     void acknowledgingHidesAndStopsTheTray()
     {
-        ReminderWindow window;
-        QSignalSpy acknowledged(&window, &ReminderWindow::acknowledged);
+        FakeClockControl clock;
+        ReminderWindow window(clock);
+        clock.setTrayAnimated(true);
         window.addReminder(QStringLiteral("A"), QTime(8, 0), QString());
         QVERIFY(window.isVisible());
         window.CheckButton->click();
         QVERIFY(!window.isVisible());
-        QCOMPARE(acknowledged.size(), 1);
+        QVERIFY(!clock.m_trayAnimated);
     }
 
     void closingHidesAndLeavesTheTray()
     {
-        ReminderWindow window;
-        QSignalSpy acknowledged(&window, &ReminderWindow::acknowledged);
+        FakeClockControl clock;
+        ReminderWindow window(clock);
+        clock.setTrayAnimated(true);
         window.addReminder(QStringLiteral("A"), QTime(8, 0), QString());
         window.findChild<QToolButton *>(QStringLiteral("CloseButton"))->click();
         QVERIFY(!window.isVisible());
-        QCOMPARE(acknowledged.size(), 0);
+        QVERIFY(clock.m_trayAnimated);
     }
 
     void looksAsDesigned()
     {
-        ReminderWindow window;
+        FakeClockControl clock;
+        ReminderWindow window(clock);
         window.addReminder(QStringLiteral("开会"), QTime(14, 30), QStringLiteral("带上季度报告\n三楼会议室"));
         window.addReminder(QStringLiteral("喝水"), QTime(15, 0), QString());
         QVERIFY(QTest::qWaitForWindowExposed(&window));

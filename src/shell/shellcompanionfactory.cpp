@@ -1,0 +1,20 @@
+#include "shell/shellcompanionfactory.h"
+
+#include "planner/taskform.h"
+#include "reminder/reminderwindow.h"
+
+std::unique_ptr<CompanionWindow> ShellCompanionFactory::createTaskForm(ClockControl &clock)
+{
+    PlannerServices services;
+    services.dialogs = &m_dialogs;
+    services.time = &m_time;
+    services.powerOff = &m_powerOff;
+    services.fileOpener = &m_fileOpener;
+    services.databaseFile = m_folder.databaseFile();
+    return std::make_unique<TaskForm>(clock, services);
+}
+
+std::unique_ptr<CompanionWindow> ShellCompanionFactory::createAlarmForm(ClockControl &clock)
+{
+    return std::make_unique<ReminderWindow>(clock);
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# A plan fires in the real program on a chosen day: the reminder window comes up, the plan is marked
+# executed in "Data.edb", and "知道了" acknowledges.
+source "$(dirname "$0")/lib.sh"
+
+start_desktop
+make_program_folder
+DATABASE="$PROGRAM_DIR/Data.edb"
+
+# The first start makes the file with its tables.
+start_clock
+check "the clock makes Data.edb on its first tick" wait_for 15 test -s "$DATABASE"
+check "the file holds the plan table" wait_for 5 bash -c "sqlite3 '$DATABASE' '.tables' | grep -q 计划表"
+kill -TERM "$CLOCK_PID"
+check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
+
+# A workday plan for 09:00:05, read on Monday 14 December 2026 from 08:59:55 on.
+sqlite3 "$DATABASE" <<'SQL'
+INSERT INTO "计划表" ("日期", "时间", "类型", "执行方式", "名称", "说明", "状态", "文件")
+VALUES ('2026-12-01', '09:00:05.000', '任务提醒', '每工作日定时执行', '周会', '带上季度报告', '未执行', ''),
+       ('2026-12-14', '23:00:00.000', '任务提醒', '执行一次', '晚些时候', '', '未执行', '');
+SQL
+FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@2026-12-14 08:59:55' "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
+CLOCK_PID=$!
+E2E_PIDS+=($CLOCK_PID)
+check "the clock window appears" wait_for 15 clock_visible
+
+reminder_window() { xdotool search --onlyvisible --name '^Morvane提醒您：$' 2>/dev/null | head -n1; }
+reminder_shown() { [ -n "$(reminder_window)" ]; }
+reminder_hidden() { [ -z "$(reminder_window)" ]; }
+status_of() { sqlite3 "$DATABASE" "SELECT \"状态\" FROM \"计划表\" WHERE \"名称\" = '$1'"; }
+
+check "the reminder window comes up at 09:00:05" wait_for 40 reminder_shown
+check "the plan is marked executed in the file (got $(status_of 周会))" test "$(status_of 周会)" = "已执行"
+check "the later plan is still pending" test "$(status_of 晚些时候)" = "未执行"
+window=$(reminder_window)
+read -r x y w h < <(window_geometry "$window")
+check "the reminder window is 381 x 240 (got ${w}x${h})" test "$w $h" = "381 240"
+shot=$(screenshot reminder)
+check "the window's face is light grey" near "$(pixel "$shot" $((x + 8)) $((y + 120)))" E7E7E7 6
+check "the memo is white" near "$(pixel "$shot" $((x + 340)) $((y + 150)))" FFFFFF 6
+check "the memo holds text" test "$(darkest "$shot" "300x40+$((x + 20))+$((y + 44))")" -lt 80
+
+# "知道了" hides it.
+xdotool mousemove --window "$window" 312 188 click 1
+check "知道了 hides the reminder window" wait_for 10 reminder_hidden
+check "the clock runs on" kill -0 "$CLOCK_PID"
+finish

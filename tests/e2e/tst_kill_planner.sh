@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The planner's file survives the program being killed at any moment: while it makes "Data.edb" and
+# while plans fire. After each SIGKILL the file passes SQLite's integrity check, holds every plan, and
+# every plan whose program was started is marked executed (the mark is stored before the plan runs).
+source "$(dirname "$0")/lib.sh"
+
+KILLS=${KILLS:-50}
+LANES=3 # programs killed side by side, each with its own folder and single-instance lock
+PLANS=8
+
+# lane_setup LANE: a program folder and a marker program for each plan.
+lane_setup() {
+    local lane=$1 dir="$E2E_WORK/lane$1"
+    mkdir -p "$dir/program" "$dir/runtime" "$dir/config" "$dir/markers"
+    chmod 700 "$dir/runtime"
+    cp "$E2E_PROGRAM_BUILD_DIR/tarrowin" "$dir/program/"
+    local i
+    for i in $(seq 1 $PLANS); do
+        # A program started just before a kill may run late: its marker names the round it belongs to.
+        printf '#!/bin/sh\ntouch "%s/markers/$(cat "%s/round")-%s"\n' "$dir" "$dir" "$i" > "$dir/plan$i"
+        chmod +x "$dir/plan$i"
+    done
+}
+
+# fill_plans LANE: open-file plans, one a second from 09:00:01, each starting its marker program.
+fill_plans() {
+    local dir="$E2E_WORK/lane$1" i values=()
+    for i in $(seq 1 $PLANS); do
+        values+=("('2026-12-14', '09:00:0$i.000', '打开文件', '每日定时执行', 'plan$i', '', '未执行', '$dir/plan$i')")
+    done
+    sqlite3 "$dir/program/Data.edb" "INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\",
+        \"说明\", \"状态\", \"文件\") VALUES $(IFS=,; echo "${values[*]}");"
+}
+
+# run_lane LANE ROUNDS: start, kill at a random moment, check; every fourth round starts without a file.
+run_lane() {
+    local lane=$1 rounds=$2 dir="$E2E_WORK/lane$1" round result="ok" filled=0
+    for round in $(seq 1 "$rounds"); do
+        local db="$dir/program/Data.edb" fresh=0
+        if [ $((round % 4)) -eq 1 ] || [ $filled -eq 0 ]; then
+            rm -f "$db" "$db-wal" "$db-shm"
+            fresh=1
+            filled=0
+        fi
+        echo "$round" > "$dir/round"
+        XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/config" QT_QPA_PLATFORM=offscreen \
+            FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@2026-12-14 08:59:59' \
+            "$dir/program/tarrowin" > /dev/null 2>&1 &
+        local pid=$!
+        # The file is made on the first tick, about a second after the start; plans fire from then on.
+        sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.2f", 0.6 + rand() * 2.8 }')"
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null || true
+        if [ ! -e "$db" ]; then
+            continue
+        fi
+        local integrity
+        integrity=$(sqlite3 "$db" 'PRAGMA integrity_check' 2>&1)
+        if [ "$integrity" != ok ]; then
+            result="lane $lane round $round: integrity check says: $integrity"
+            break
+        fi
+        if [ $fresh -eq 1 ]; then
+            # Killed while making the file: it is empty (the next start fills it) or complete.
+            local tables
+            tables=$(sqlite3 "$db" "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN
+                ('计划表', '记事表', '理财表')")
+            if [ "$tables" = 0 ]; then
+                continue
+            fi
+            if [ "$tables" != 3 ]; then
+                result="lane $lane round $round: $tables of the three tables"
+                break
+            fi
+            fill_plans "$lane"
+            filled=1
+            continue
+        fi
+        local count
+        count=$(sqlite3 "$db" 'SELECT count(*) FROM "计划表"')
+        if [ "$count" != $PLANS ]; then
+            result="lane $lane round $round: $count plans instead of $PLANS"
+            break
+        fi
+        local marker
+        for marker in "$dir/markers/$round-"*; do
+            [ -e "$marker" ] || continue
+            local name status
+            name="plan${marker##*-}"
+            status=$(sqlite3 "$db" "SELECT \"状态\" FROM \"计划表\" WHERE \"名称\" = '$name'")
+            if [ "$status" != 已执行 ]; then
+                result="lane $lane round $round: $name ran but is marked '$status'"
+                break 2
+            fi
+        done
+    done
+    echo "$result" > "$dir/result"
+}
+
+for lane in $(seq 1 $LANES); do lane_setup "$lane"; done
+for lane in $(seq 1 $LANES); do
+    run_lane "$lane" $(((KILLS + LANES - 1) / LANES)) &
+    E2E_PIDS+=($!)
+done
+wait "${E2E_PIDS[@]}" 2>/dev/null || true
+E2E_PIDS=()
+for lane in $(seq 1 $LANES); do
+    check "lane $lane: $(cat "$E2E_WORK/lane$lane/result")" test "$(cat "$E2E_WORK/lane$lane/result")" = ok
+done
+finish
