@@ -136,7 +136,7 @@ int main(int argc, char *argv[])
     plans.open();
     PrintedMessages messages;
     FixedTime time;
-    PlannerServices services;
+    PlannerPageServices services;
     services.dialogs = &messages;
     services.time = &time;
     QTabWidget tabs;

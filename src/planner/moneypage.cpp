@@ -8,7 +8,7 @@
 #include "planner/plannereditors.h"
 #include "planner/plannerexport.h"
 #include "planner/plannerqueries.h"
-#include "planner/plannerservices.h"
+#include "planner/plannerpageservices.h"
 #include "planner/tablecursor.h"
 #include "platform/timesource.h"
 
@@ -29,7 +29,7 @@ const QString AmountField = QStringLiteral("金额");
 const QString RemarkField = QStringLiteral("备注");
 } // namespace
 
-MoneyPage::MoneyPage(PlannerServices &services, PlannerQueries &queries, QWidget *parent)
+MoneyPage::MoneyPage(PlannerPageServices &services, PlannerQueries &queries, QWidget *parent)
     : TablePage(3, QStringLiteral("Money"), services, parent)
     , m_queries(queries)
     , m_date(PlannerEditors::dateEdit(QStringLiteral("MoneyDateEdit"), this))

@@ -16,7 +16,7 @@ class MoneyPage : public TablePage
 {
     Q_OBJECT
 public:
-    MoneyPage(PlannerServices &services, PlannerQueries &queries, QWidget *parent = nullptr);
+    MoneyPage(PlannerPageServices &services, PlannerQueries &queries, QWidget *parent = nullptr);
 
     void MoneyAppendButtonClick();
     void MoneyModifyButtonClick();

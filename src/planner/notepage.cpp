@@ -8,7 +8,7 @@
 #include "planner/plannereditors.h"
 #include "planner/plannerexport.h"
 #include "planner/plannerqueries.h"
-#include "planner/plannerservices.h"
+#include "planner/plannerpageservices.h"
 #include "planner/tablecursor.h"
 #include "platform/timesource.h"
 
@@ -28,7 +28,7 @@ const QString TitleField = QStringLiteral("标题");
 const QString ContentField = QStringLiteral("内容");
 } // namespace
 
-NotePage::NotePage(PlannerServices &services, PlannerQueries &queries, QWidget *parent)
+NotePage::NotePage(PlannerPageServices &services, PlannerQueries &queries, QWidget *parent)
     : TablePage(2, QStringLiteral("Note"), services, parent)
     , m_queries(queries)
     , m_date(PlannerEditors::dateEdit(QStringLiteral("NoteDateEdit"), this))

@@ -14,7 +14,7 @@ class NotePage : public TablePage
 {
     Q_OBJECT
 public:
-    NotePage(PlannerServices &services, PlannerQueries &queries, QWidget *parent = nullptr);
+    NotePage(PlannerPageServices &services, PlannerQueries &queries, QWidget *parent = nullptr);
 
     void NoteAppendButtonClick();
     void NoteModifyButtonClick();

@@ -24,7 +24,7 @@ const QString MoneyOrder = QStringLiteral("日期时间");
 } // namespace
 
 PlannerPages::PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCursor *planTable,
-    PlannerServices services, QObject *parent)
+    PlannerPageServices services, QObject *parent)
     : QObject(parent)
     , m_mainPage(mainPage)
     , m_store(store)

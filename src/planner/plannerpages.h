@@ -1,6 +1,6 @@
 #pragma once
 
-#include "planner/plannerservices.h"
+#include "planner/plannerpageservices.h"
 
 #include <QObject>
 #include <memory>
@@ -32,7 +32,7 @@ public:
 
     /// Adds the pages to `mainPage`. The plan table belongs to the window, which keeps it open; the note and
     /// ledger tables are opened here while their pages show.
-    PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCursor *planTable, PlannerServices services,
+    PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCursor *planTable, PlannerPageServices services,
         QObject *parent = nullptr);
     ~PlannerPages() override;
 
@@ -64,7 +64,7 @@ private:
     QTabWidget *m_mainPage;
     PlannerStore &m_store;
     TableCursor *m_planTable;
-    PlannerServices m_services;
+    PlannerPageServices m_services;
     std::unique_ptr<PlannerQueries> m_queries;
     std::unique_ptr<TableCursor> m_noteTable;
     std::unique_ptr<TableCursor> m_moneyTable;

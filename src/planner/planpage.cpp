@@ -3,7 +3,7 @@
 #include "planner/entrychecks.h"
 #include "planner/fieldbinding.h"
 #include "planner/plannereditors.h"
-#include "planner/plannerservices.h"
+#include "planner/plannerpageservices.h"
 #include "planner/planrecord.h"
 #include "planner/tablecursor.h"
 #include "platform/dialogs.h"
@@ -25,7 +25,7 @@ namespace {
 const int OpenFileType = 2;
 } // namespace
 
-PlanPage::PlanPage(PlannerServices &services, QWidget *parent)
+PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
     : TablePage(1, QStringLiteral("Plan"), services, parent)
     , m_date(PlannerEditors::dateEdit(QStringLiteral("PlanDateEdit"), this))
     , m_time(PlannerEditors::timeEdit(QStringLiteral("PlanTimeEdit"), this))

@@ -17,7 +17,7 @@ class PlanPage : public TablePage
 {
     Q_OBJECT
 public:
-    PlanPage(PlannerServices &services, QWidget *parent = nullptr);
+    PlanPage(PlannerPageServices &services, QWidget *parent = nullptr);
 
     /// What runs after every stored change: the scheduler's search for the next plan due.
     void setArmNextPlan(std::function<void()> armNextPlan) { m_armNextPlan = std::move(armNextPlan); }

@@ -3,7 +3,7 @@
 #include "planner/cursortablemodel.h"
 #include "planner/fieldbinding.h"
 #include "planner/pageediting.h"
-#include "planner/plannerservices.h"
+#include "planner/plannerpageservices.h"
 #include "planner/recordcounter.h"
 #include "planner/tablecursor.h"
 #include "planner/tabledefinition.h"
@@ -16,7 +16,7 @@
 
 const QString TablePage::MessageCaption = QStringLiteral("提示");
 
-TablePage::TablePage(int pageIndex, const QString &prefix, PlannerServices &services, QWidget *parent)
+TablePage::TablePage(int pageIndex, const QString &prefix, PlannerPageServices &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
     , m_grid(new QTableView(this))

@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class TableCursor;
-struct PlannerServices;
+struct PlannerPageServices;
 
 /// What the plan, note and ledger pages share: the grid on the page's table, the record counter, the
 /// editors bound to the current row, the browse and edit modes, and the rule that the row under edit is
@@ -21,7 +21,7 @@ public:
     /// The caption of every message the pages show.
     static const QString MessageCaption;
 
-    TablePage(int pageIndex, const QString &prefix, PlannerServices &services, QWidget *parent = nullptr);
+    TablePage(int pageIndex, const QString &prefix, PlannerPageServices &services, QWidget *parent = nullptr);
 
     int pageIndex() const { return m_pageIndex; }
     void setCursor(TableCursor *cursor);
@@ -69,7 +69,7 @@ protected:
     void postRow();
     void cancelRow();
 
-    PlannerServices &m_services;
+    PlannerPageServices &m_services;
     TableCursor *m_cursor = nullptr;
     QTableView *m_grid;
     CursorTableModel *m_model;

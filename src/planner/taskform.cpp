@@ -4,6 +4,8 @@
 #include "clock/clockticks.h"
 #include "clock/companionwindows.h"
 #include "planner/alarmclock.h"
+#include "planner/plannerpages.h"
+#include "planner/planpage.h"
 #include "planner/planrecord.h"
 #include "planner/tabledefinition.h"
 #include "platform/dialogs.h"
@@ -61,6 +63,20 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
         alarmClock->setAlarmEnabled(false);
     });
 
+    PlannerPageServices pageServices;
+    pageServices.dialogs = services.dialogs;
+    pageServices.time = services.time;
+    m_pages = std::make_unique<PlannerPages>(MainPage, m_store, &m_planTable, pageServices);
+    m_pages->planPage()->setArmNextPlan([this] { ArmNextPlan(); });
+    auto *alarmArea = new QWidget;
+    auto *alarmLayout = new QVBoxLayout(alarmArea);
+    alarmLayout->setContentsMargins(0, 0, 0, 0);
+    alarmLayout->addWidget(alarmClock, 0, Qt::AlignHCenter);
+    alarmLayout->addWidget(FindNextAlarmButton);
+    alarmClock->show();
+    FindNextAlarmButton->show();
+    m_pages->planPage()->setAlarmArea(alarmArea);
+
     // A program left running for days, or woken from sleep, purges and arms as a start would.
     connect(&m_clock.ticks(), &ClockTicks::dayChanged, this, &TaskForm::startDay);
     connect(&m_clock.ticks(), &ClockTicks::clockJumped, this, &TaskForm::startDay);
@@ -70,10 +86,16 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     FormCreate();
 }
 
-TaskForm::~TaskForm() = default;
+TaskForm::~TaskForm()
+{
+    // The pages use the store and the plan table; they go first.
+    m_pages.reset();
+}
 
 void TaskForm::FormCreate()
 {
+    // Designed on the plan page; creation turns to the calendar, which resets it.
+    m_pages->start();
     QString problem;
     m_store.open(m_services.databaseFile, [&problem](const QString &message) { problem = message; });
     if (m_store.isAvailable(TableDefinition::plans())) {
@@ -178,7 +200,8 @@ void TaskForm::remind(const PlanRecord &plan)
 
 void TaskForm::FindNextAlarmButtonClick()
 {
-    if (m_planTable.isOpen())
+    // Moving to the armed plan never posts a plan under edit without its checks.
+    if (m_planTable.isOpen() && m_pages->concludePlanEdit())
         m_scheduler.showArmedPlan(m_planTable);
 }
 

@@ -31,7 +31,7 @@ struct PlannerPagesFixture
         QVERIFY(store.open(dir.filePath(QStringLiteral("Data.edb")), {}));
         planTable = std::make_unique<TableCursor>(store, TableDefinition::plans());
         QVERIFY(planTable->open());
-        PlannerServices services;
+        PlannerPageServices services;
         services.dialogs = &messages;
         services.time = &time;
         tabs.resize(646, 530);

@@ -4,8 +4,8 @@ class Dialogs;
 class TimeSource;
 
 /// What the calendar tool's pages need from outside: the message box and file choosers, and the time.
-struct PlannerServices
+struct PlannerPageServices
 {
     Dialogs *dialogs = nullptr;
-    TimeSource *time = nullptr;
+    const TimeSource *time = nullptr;
 };
