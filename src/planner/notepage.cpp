@@ -7,8 +7,8 @@
 #include "planner/fieldbinding.h"
 #include "planner/plannereditors.h"
 #include "planner/plannerexport.h"
-#include "planner/plannerqueries.h"
 #include "planner/plannerpageservices.h"
+#include "planner/plannerqueries.h"
 #include "planner/tablecursor.h"
 #include "platform/timesource.h"
 

@@ -32,8 +32,8 @@ public:
 
     /// Adds the pages to `mainPage`. The plan table belongs to the window, which keeps it open; the note and
     /// ledger tables are opened here while their pages show.
-    PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCursor *planTable, PlannerPageServices services,
-        QObject *parent = nullptr);
+    PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCursor *planTable,
+        PlannerPageServices services, QObject *parent = nullptr);
     ~PlannerPages() override;
 
     /// Shows the calendar page, as the window does when it is created.

@@ -77,6 +77,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The skinned frame: a title bar with the caption and a close button, a one-pixel border.
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -93,4 +99,6 @@ private:
     PlanScheduler m_scheduler;
     std::unique_ptr<PlannerPages> m_pages;
     bool m_startDue = false;
+    bool m_closeHovered = false;
+    bool m_closePressed = false;
 };
