@@ -1,6 +1,5 @@
 #pragma once
 
-#include "testsupport/fakeservices.h"
 #include "planner/moneypage.h"
 #include "planner/notepage.h"
 #include "planner/plannerpages.h"
@@ -8,6 +7,7 @@
 #include "planner/planpage.h"
 #include "planner/tablecursor.h"
 #include "planner/tabledefinition.h"
+#include "testsupport/fakeservices.h"
 
 #include <QAction>
 #include <QComboBox>
