@@ -45,10 +45,7 @@ MoneyPage::MoneyPage(PlannerPageServices &services, PlannerQueries &queries, QWi
     m_category->setObjectName(QStringLiteral("MoneyTypeCombo"));
     m_category->addItems(LedgerSums::categories());
     m_amount->setObjectName(QStringLiteral("MoneyMoneyEdit"));
-    m_remark->setObjectName(QStringLiteral("MoneyMemoMemo"));
-    m_remark->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_remark->setTabChangesFocus(true);
-    m_remark->setMaximumHeight(96);
+    setUpMemo(m_remark, QStringLiteral("MoneyMemoMemo"), false);
     m_useLabel->setObjectName(QStringLiteral("MoneyUseLabel"));
     m_countLabel->setObjectName(QStringLiteral("MoneyCouLabel"));
     m_binding->addDate(m_date, TimeField);
@@ -57,78 +54,33 @@ MoneyPage::MoneyPage(PlannerPageServices &services, PlannerQueries &queries, QWi
     m_binding->addAmount(m_amount, AmountField);
     m_binding->addMemo(m_remark, RemarkField);
 
-    QPushButton *append = addButton(QStringLiteral("MoneyAppendButton"), QStringLiteral("添加"));
-    QPushButton *remove = addButton(QStringLiteral("MoneyDeleteButton"), QStringLiteral("删除"));
-    QPushButton *modify = addButton(QStringLiteral("MoneyModifyButton"), QStringLiteral("修改"));
-    QPushButton *post = addButton(QStringLiteral("MoneyPostButton"), QStringLiteral("确定"));
-    QPushButton *cancel = addButton(QStringLiteral("MoneyCancelButton"), QStringLiteral("取消"));
+    const RowButtons buttons = addRowButtons(&MoneyPage::MoneyAppendButtonClick,
+        &MoneyPage::MoneyDeleteButtonClick, &MoneyPage::MoneyModifyButtonClick,
+        &MoneyPage::MoneyPostButtonClick, &MoneyPage::MoneyCancelButtonClick);
     QPushButton *fastDelete = addButton(QStringLiteral("FastDelMoneyButton"), QStringLiteral("快速删除"));
     QPushButton *fastCount = addButton(QStringLiteral("FastCouMoneyButton"), QStringLiteral("快速汇总"));
     QPushButton *exportRange = addButton(QStringLiteral("MoneyExportButton"), QStringLiteral("导出..."));
-    connect(append, &QPushButton::clicked, this, &MoneyPage::MoneyAppendButtonClick);
-    connect(remove, &QPushButton::clicked, this, &MoneyPage::MoneyDeleteButtonClick);
-    connect(modify, &QPushButton::clicked, this, &MoneyPage::MoneyModifyButtonClick);
-    connect(post, &QPushButton::clicked, this, &MoneyPage::MoneyPostButtonClick);
-    connect(cancel, &QPushButton::clicked, this, &MoneyPage::MoneyCancelButtonClick);
     connect(fastDelete, &QPushButton::clicked, this, &MoneyPage::FastDelMoneyButtonClick);
     connect(fastCount, &QPushButton::clicked, this, &MoneyPage::FastCouMoneyButtonClick);
     connect(exportRange, &QPushButton::clicked, this, &MoneyPage::MoneyExportButtonClick);
 
-    auto *editors = new QGridLayout;
-    editors->addWidget(addCaption(QStringLiteral("日期: ")), 0, 0);
-    editors->addWidget(m_date, 0, 1);
-    editors->addWidget(addCaption(QStringLiteral("时间: ")), 0, 2);
-    editors->addWidget(m_time, 0, 3);
-    editors->addWidget(addCaption(QStringLiteral("收支类别: ")), 1, 0);
-    editors->addWidget(m_category, 1, 1);
-    editors->addWidget(addCaption(QStringLiteral("金额: ")), 1, 2);
-    editors->addWidget(m_amount, 1, 3);
-    editors->addWidget(addCaption(QStringLiteral("备注: ")), 2, 0, Qt::AlignRight | Qt::AlignTop);
-    editors->addWidget(m_remark, 2, 1, 1, 3);
-    editors->setColumnStretch(1, 1);
-    editors->setColumnStretch(3, 1);
-
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *button : { append, modify, remove, post, cancel })
-        buttons->addWidget(button);
-    buttons->addStretch();
-
-    auto *range = new QGridLayout;
-    auto *heading = new QLabel(QStringLiteral("快速删除指定日期范围的记事"), this);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    range->addWidget(heading, 0, 0, 1, 2);
-    range->addWidget(line, 1, 0, 1, 2);
-    range->addWidget(addCaption(QStringLiteral("起始日期: ")), 2, 0);
-    range->addWidget(m_begin, 2, 1);
-    range->addWidget(addCaption(QStringLiteral("结束日期: ")), 3, 0);
-    range->addWidget(m_end, 3, 1);
+    QGridLayout *editors = editorGrid();
+    addEditorPair(editors, 0, QStringLiteral("日期: "), m_date, QStringLiteral("时间: "), m_time);
+    addEditorPair(editors, 1, QStringLiteral("收支类别: "), m_category, QStringLiteral("金额: "), m_amount);
+    addWideEditor(editors, 2, QStringLiteral("备注: "), m_remark);
+    QGridLayout *range = rangeGrid(m_begin, m_end);
     auto *rangeButtons = new QHBoxLayout;
     rangeButtons->addWidget(fastDelete);
     rangeButtons->addWidget(fastCount);
     range->addLayout(rangeButtons, 4, 0, 1, 2);
     range->addWidget(exportRange, 5, 1);
     range->setRowStretch(6, 1);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addLayout(editors, 1);
-    bottom->addLayout(buttons);
-    bottom->addSpacing(8);
-    bottom->addLayout(range);
-
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 8, 8, 8);
-    page->addWidget(m_grid, 1);
-    page->addWidget(m_counter);
-    page->addLayout(bottom);
-    page->addWidget(m_useLabel);
-    page->addWidget(m_countLabel);
-    setEditing(false);
+    layOut(editors, buttons, range, { m_useLabel, m_countLabel });
 
     // The keyboard walks the editors in reading order, then to 确定.
-    QWidget *order[] = { m_grid, append, modify, remove, m_date, m_time, m_category, m_amount, m_remark, post,
-        cancel, m_begin, m_end, fastDelete, fastCount, exportRange };
+    QWidget *order[]
+        = { m_grid, buttons.append, buttons.modify, buttons.remove, m_date, m_time, m_category, m_amount,
+              m_remark, buttons.post, buttons.cancel, m_begin, m_end, fastDelete, fastCount, exportRange };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

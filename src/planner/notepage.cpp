@@ -39,74 +39,29 @@ NotePage::NotePage(PlannerPageServices &services, PlannerQueries &queries, QWidg
     , m_end(PlannerEditors::dateEdit(QStringLiteral("NoteEndDateEdit"), this))
 {
     m_title->setObjectName(QStringLiteral("NoteTitleEdit"));
-    m_content->setObjectName(QStringLiteral("NoteNoteMemo"));
-    m_content->setTabChangesFocus(false);
-    m_content->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_content->setMaximumHeight(96);
+    setUpMemo(m_content, QStringLiteral("NoteNoteMemo"), true);
     m_binding->addDate(m_date, TimeField);
     m_binding->addTime(m_time, TimeField);
     m_binding->addText(m_title, TitleField);
     m_binding->addMemo(m_content, ContentField);
 
-    QPushButton *append = addButton(QStringLiteral("NoteAppendButton"), QStringLiteral("添加"));
-    QPushButton *remove = addButton(QStringLiteral("NoteDeleteButton"), QStringLiteral("删除"));
-    QPushButton *modify = addButton(QStringLiteral("NoteModifyButton"), QStringLiteral("修改"));
-    QPushButton *post = addButton(QStringLiteral("NotePostButton"), QStringLiteral("确定"));
-    QPushButton *cancel = addButton(QStringLiteral("NoteCancelButton"), QStringLiteral("取消"));
+    const RowButtons buttons = addRowButtons(&NotePage::NoteAppendButtonClick,
+        &NotePage::NoteDeleteButtonClick, &NotePage::NoteModifyButtonClick, &NotePage::NotePostButtonClick,
+        &NotePage::NoteCancelButtonClick);
     QPushButton *fastDelete = addButton(QStringLiteral("FastDelNoteButton"), QStringLiteral("快速删除"));
     QPushButton *exportNotes = addButton(QStringLiteral("NoteExportButton"), QStringLiteral("导出..."));
-    connect(append, &QPushButton::clicked, this, &NotePage::NoteAppendButtonClick);
-    connect(remove, &QPushButton::clicked, this, &NotePage::NoteDeleteButtonClick);
-    connect(modify, &QPushButton::clicked, this, &NotePage::NoteModifyButtonClick);
-    connect(post, &QPushButton::clicked, this, &NotePage::NotePostButtonClick);
-    connect(cancel, &QPushButton::clicked, this, &NotePage::NoteCancelButtonClick);
     connect(fastDelete, &QPushButton::clicked, this, &NotePage::FastDelNoteButtonClick);
     connect(exportNotes, &QPushButton::clicked, this, &NotePage::NoteExportButtonClick);
 
-    auto *editors = new QGridLayout;
-    editors->addWidget(addCaption(QStringLiteral("日期: ")), 0, 0);
-    editors->addWidget(m_date, 0, 1);
-    editors->addWidget(addCaption(QStringLiteral("时间: ")), 0, 2);
-    editors->addWidget(m_time, 0, 3);
-    editors->addWidget(addCaption(QStringLiteral("标题: ")), 1, 0);
-    editors->addWidget(m_title, 1, 1, 1, 3);
-    editors->addWidget(addCaption(QStringLiteral("内容: ")), 2, 0, Qt::AlignRight | Qt::AlignTop);
-    editors->addWidget(m_content, 2, 1, 1, 3);
-    editors->setColumnStretch(1, 1);
-    editors->setColumnStretch(3, 1);
-
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *button : { append, modify, remove, post, cancel })
-        buttons->addWidget(button);
-    buttons->addStretch();
-
-    auto *range = new QGridLayout;
-    auto *heading = new QLabel(QStringLiteral("快速删除指定日期范围的记事"), this);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    range->addWidget(heading, 0, 0, 1, 2);
-    range->addWidget(line, 1, 0, 1, 2);
-    range->addWidget(addCaption(QStringLiteral("起始日期: ")), 2, 0);
-    range->addWidget(m_begin, 2, 1);
-    range->addWidget(addCaption(QStringLiteral("结束日期: ")), 3, 0);
-    range->addWidget(m_end, 3, 1);
+    QGridLayout *editors = editorGrid();
+    addEditorPair(editors, 0, QStringLiteral("日期: "), m_date, QStringLiteral("时间: "), m_time);
+    addWideEditor(editors, 1, QStringLiteral("标题: "), m_title);
+    addWideEditor(editors, 2, QStringLiteral("内容: "), m_content);
+    QGridLayout *range = rangeGrid(m_begin, m_end);
     range->addWidget(fastDelete, 4, 1);
     range->addWidget(exportNotes, 5, 1);
     range->setRowStretch(6, 1);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addLayout(editors, 1);
-    bottom->addLayout(buttons);
-    bottom->addSpacing(8);
-    bottom->addLayout(range);
-
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 8, 8, 8);
-    page->addWidget(m_grid, 1);
-    page->addWidget(m_counter);
-    page->addLayout(bottom);
-    setEditing(false);
+    layOut(editors, buttons, range);
 }
 
 QString NotePage::pendingCheck() const

@@ -42,9 +42,7 @@ PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
     m_recurrence->setObjectName(QStringLiteral("PlanLoopCombo"));
     m_recurrence->addItems(PlanRecord::recurrences());
     m_name->setObjectName(QStringLiteral("PlanNameEdit"));
-    m_description->setObjectName(QStringLiteral("PlanInfoMemo"));
-    m_description->setTabChangesFocus(false);
-    m_description->setMaximumHeight(96);
+    setUpMemo(m_description, QStringLiteral("PlanInfoMemo"), true);
     m_file->setObjectName(QStringLiteral("PlanFileEdit"));
     QAction *browse
         = m_file->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
@@ -63,56 +61,19 @@ PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
     m_binding->addText(m_file, PlanRecord::FileField);
     m_binding->addText(m_status, PlanRecord::StatusField);
 
-    QPushButton *append = addButton(QStringLiteral("PlanAppendButton"), QStringLiteral("添加"));
-    QPushButton *remove = addButton(QStringLiteral("PlanDeleteButton"), QStringLiteral("删除"));
-    QPushButton *modify = addButton(QStringLiteral("PlanModifyButton"), QStringLiteral("修改"));
-    QPushButton *post = addButton(QStringLiteral("PlanPostButton"), QStringLiteral("确定"));
-    QPushButton *cancel = addButton(QStringLiteral("PlanCancelButton"), QStringLiteral("取消"));
-    connect(append, &QPushButton::clicked, this, &PlanPage::PlanAppendButtonClick);
-    connect(remove, &QPushButton::clicked, this, &PlanPage::PlanDeleteButtonClick);
-    connect(modify, &QPushButton::clicked, this, &PlanPage::PlanModifyButtonClick);
-    connect(post, &QPushButton::clicked, this, &PlanPage::PlanPostButtonClick);
-    connect(cancel, &QPushButton::clicked, this, &PlanPage::PlanCancelButtonClick);
+    const RowButtons buttons = addRowButtons(&PlanPage::PlanAppendButtonClick,
+        &PlanPage::PlanDeleteButtonClick, &PlanPage::PlanModifyButtonClick, &PlanPage::PlanPostButtonClick,
+        &PlanPage::PlanCancelButtonClick);
     connect(m_type, &QComboBox::activated, this, &PlanPage::PlanTypeComboChange);
     connect(browse, &QAction::triggered, this, &PlanPage::PlanFileEditButtonClick);
 
-    auto *editors = new QGridLayout;
-    editors->addWidget(addCaption(QStringLiteral("日期: ")), 0, 0);
-    editors->addWidget(m_date, 0, 1);
-    editors->addWidget(addCaption(QStringLiteral("时间: ")), 0, 2);
-    editors->addWidget(m_time, 0, 3);
-    editors->addWidget(addCaption(QStringLiteral("类型: ")), 1, 0);
-    editors->addWidget(m_type, 1, 1);
-    editors->addWidget(addCaption(QStringLiteral("执行方式: ")), 1, 2);
-    editors->addWidget(m_recurrence, 1, 3);
-    editors->addWidget(addCaption(QStringLiteral("名称: ")), 2, 0);
-    editors->addWidget(m_name, 2, 1);
-    editors->addWidget(addCaption(QStringLiteral("状态: ")), 2, 2);
-    editors->addWidget(m_status, 2, 3);
-    editors->addWidget(addCaption(QStringLiteral("文件: ")), 3, 0);
-    editors->addWidget(m_file, 3, 1, 1, 3);
-    editors->addWidget(addCaption(QStringLiteral("说明: ")), 4, 0, Qt::AlignRight | Qt::AlignTop);
-    editors->addWidget(m_description, 4, 1, 1, 3);
-    editors->setColumnStretch(1, 1);
-    editors->setColumnStretch(3, 1);
-
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *button : { append, modify, remove, post, cancel })
-        buttons->addWidget(button);
-    buttons->addStretch();
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addLayout(editors, 1);
-    bottom->addLayout(buttons);
-    bottom->addSpacing(8);
-    bottom->addLayout(m_alarmColumn);
-
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(8, 8, 8, 8);
-    page->addWidget(m_grid, 1);
-    page->addWidget(m_counter);
-    page->addLayout(bottom);
-    setEditing(false);
+    QGridLayout *editors = editorGrid();
+    addEditorPair(editors, 0, QStringLiteral("日期: "), m_date, QStringLiteral("时间: "), m_time);
+    addEditorPair(editors, 1, QStringLiteral("类型: "), m_type, QStringLiteral("执行方式: "), m_recurrence);
+    addEditorPair(editors, 2, QStringLiteral("名称: "), m_name, QStringLiteral("状态: "), m_status);
+    addWideEditor(editors, 3, QStringLiteral("文件: "), m_file);
+    addWideEditor(editors, 4, QStringLiteral("说明: "), m_description);
+    layOut(editors, buttons, m_alarmColumn);
 }
 
 void PlanPage::setAlarmArea(QWidget *area)

@@ -9,8 +9,12 @@
 #include "planner/tabledefinition.h"
 #include "platform/dialogs.h"
 
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -164,6 +168,87 @@ QPushButton *TablePage::addButton(const QString &name, const QString &caption)
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+TablePage::RowButtons TablePage::makeRowButtons()
+{
+    return { addButton(m_prefix + QStringLiteral("AppendButton"), QStringLiteral("添加")),
+        addButton(m_prefix + QStringLiteral("DeleteButton"), QStringLiteral("删除")),
+        addButton(m_prefix + QStringLiteral("ModifyButton"), QStringLiteral("修改")),
+        addButton(m_prefix + QStringLiteral("PostButton"), QStringLiteral("确定")),
+        addButton(m_prefix + QStringLiteral("CancelButton"), QStringLiteral("取消")) };
+}
+
+QGridLayout *TablePage::editorGrid()
+{
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return grid;
+}
+
+void TablePage::addEditorPair(QGridLayout *grid, int row, const QString &caption, QWidget *editor,
+    const QString &secondCaption, QWidget *second)
+{
+    grid->addWidget(addCaption(caption), row, 0);
+    grid->addWidget(editor, row, 1);
+    grid->addWidget(addCaption(secondCaption), row, 2);
+    grid->addWidget(second, row, 3);
+}
+
+void TablePage::addWideEditor(QGridLayout *grid, int row, const QString &caption, QWidget *editor)
+{
+    const bool tall = qobject_cast<QPlainTextEdit *>(editor);
+    grid->addWidget(addCaption(caption), row, 0, tall ? Qt::AlignRight | Qt::AlignTop : Qt::Alignment());
+    grid->addWidget(editor, row, 1, 1, 3);
+}
+
+void TablePage::setUpMemo(QPlainTextEdit *memo, const QString &name, bool typesTabs)
+{
+    memo->setObjectName(name);
+    memo->setTabChangesFocus(!typesTabs);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setMaximumHeight(96);
+}
+
+QGridLayout *TablePage::rangeGrid(QDateEdit *begin, QDateEdit *end)
+{
+    auto *range = new QGridLayout;
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    range->addWidget(new QLabel(QStringLiteral("快速删除指定日期范围的记事"), this), 0, 0, 1, 2);
+    range->addWidget(line, 1, 0, 1, 2);
+    range->addWidget(addCaption(QStringLiteral("起始日期: ")), 2, 0);
+    range->addWidget(begin, 2, 1);
+    range->addWidget(addCaption(QStringLiteral("结束日期: ")), 3, 0);
+    range->addWidget(end, 3, 1);
+    return range;
+}
+
+void TablePage::layOut(
+    QLayout *editors, const RowButtons &buttons, QLayout *side, const QList<QWidget *> &below)
+{
+    auto *column = new QVBoxLayout;
+    for (QPushButton *button :
+        { buttons.append, buttons.modify, buttons.remove, buttons.post, buttons.cancel })
+        column->addWidget(button);
+    column->addStretch();
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addLayout(editors, 1);
+    bottom->addLayout(column);
+    bottom->addSpacing(8);
+    bottom->addLayout(side);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(8, 8, 8, 8);
+    page->addWidget(m_grid, 1);
+    page->addWidget(m_counter);
+    page->addLayout(bottom);
+    for (QWidget *widget : below)
+        page->addWidget(widget);
+    setEditing(false);
 }
 
 QLabel *TablePage::addCaption(const QString &text)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QPushButton>
 #include <QWidget>
 
 class CursorTableModel;
 class FieldBinding;
+class QDateEdit;
 class QGridLayout;
 class QLabel;
-class QPushButton;
+class QLayout;
+class QPlainTextEdit;
 class QTableView;
 class TableCursor;
 struct PlannerPageServices;
@@ -54,6 +57,45 @@ protected:
     /// The plan type that decides whether the file editor is enabled; -1 on other pages.
     virtual int planTypeIndex() const { return -1; }
 
+    /// The five buttons every table page has: 添加, 删除, 修改, 确定, 取消.
+    struct RowButtons
+    {
+        QPushButton *append;
+        QPushButton *remove;
+        QPushButton *modify;
+        QPushButton *post;
+        QPushButton *cancel;
+    };
+    /// Makes the five buttons, named after the page ("NoteAppendButton"), each calling its handler.
+    template <typename Page>
+    RowButtons addRowButtons(void (Page::*append)(), void (Page::*remove)(), void (Page::*modify)(),
+        void (Page::*post)(), void (Page::*cancel)())
+    {
+        Page *page = static_cast<Page *>(this);
+        const RowButtons buttons = makeRowButtons();
+        connect(buttons.append, &QPushButton::clicked, page, append);
+        connect(buttons.remove, &QPushButton::clicked, page, remove);
+        connect(buttons.modify, &QPushButton::clicked, page, modify);
+        connect(buttons.post, &QPushButton::clicked, page, post);
+        connect(buttons.cancel, &QPushButton::clicked, page, cancel);
+        return buttons;
+    }
+    /// A grid of captioned editors: its columns 1 and 3 take the room.
+    QGridLayout *editorGrid();
+    /// Two captioned editors side by side on a row of the grid.
+    void addEditorPair(QGridLayout *grid, int row, const QString &caption, QWidget *editor,
+        const QString &secondCaption, QWidget *second);
+    /// One captioned editor across the whole row.
+    void addWideEditor(QGridLayout *grid, int row, const QString &caption, QWidget *editor);
+    /// A memo of the page: named, not wrapping, short enough to leave the grid room.
+    void setUpMemo(QPlainTextEdit *memo, const QString &name, bool typesTabs);
+    /// The range bounds under their heading; rows from 4 on are free for the range's buttons.
+    QGridLayout *rangeGrid(QDateEdit *begin, QDateEdit *end);
+    /// The page: the grid with its counter on top; below it the editors, the row buttons and a side column;
+    /// then any further widgets.
+    void layOut(
+        QLayout *editors, const RowButtons &buttons, QLayout *side, const QList<QWidget *> &below = {});
+
     /// Where to export to, or an empty text when the user cancelled.
     QString chooseSaveFile(const QString &suggestedName);
     QPushButton *addButton(const QString &name, const QString &caption);
@@ -77,6 +119,7 @@ protected:
     QLabel *m_counter;
 
 private:
+    RowButtons makeRowButtons();
     void gridRowChosen(int row);
     void gridTitleClicked(int column);
     void selectCurrentRow();
