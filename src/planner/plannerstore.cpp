@@ -93,7 +93,7 @@ bool PlannerStore::open(const QString &path, const Reporter &report)
     if (existed && !info.isWritable())
         return fail(readOnlyMessage(path));
     if (!QFileInfo(info.absolutePath()).isWritable())
-        return fail(existed ? readOnlyMessage(path) : cannotCreateMessage(path, readOnlyMessage(path)));
+        return fail(readOnlyMessage(path));
 
     QString error;
     if (!connectFile(path, &error))

@@ -180,6 +180,7 @@ bool TableCursor::edit()
     if (!isOpen() || m_index < 0)
         return false;
     m_pending = storedRow(m_index);
+    m_pending.resize(m_table.fields.size());
     m_changed.clear();
     m_state = State::Edit;
     return true;
@@ -403,12 +404,17 @@ void TableCursor::onTableChanged(const QString &table, const QObject *source)
         refresh();
 }
 
-TableCursor::Row TableCursor::storedRow(int index) const
+const TableCursor::Row &TableCursor::storedRow(int index) const
 {
     const int page = index / PageSize;
-    if (!m_pages.contains(page))
+    auto rows = m_pages.constFind(page);
+    if (rows == m_pages.constEnd()) {
         fetchPage(page);
-    return m_pages.value(page).value(index % PageSize, Row(m_table.fields.size()));
+        rows = m_pages.constFind(page);
+    }
+    static const Row none;
+    const int offset = index % PageSize;
+    return offset < rows->size() ? rows->at(offset) : none;
 }
 
 void TableCursor::fetchPage(int page) const

@@ -113,7 +113,8 @@ private:
     bool concludePending();
     bool loadKeys(QString *error);
     void setCurrent(int index, bool scroll = true);
-    Row storedRow(int index) const;
+    /// The row as stored; valid until the next page is read.
+    const Row &storedRow(int index) const;
     void fetchPage(int page) const;
     bool fail(const QString &error);
     void onTableChanged(const QString &table, const QObject *source);

@@ -64,7 +64,7 @@ public:
     void ArmNextPlan();
     /// The armed plan's time has come: mark it executed and carry it out, then arm the next.
     void AlarmClockAlarm();
-    /// Shows the armed plan (or the first plan) in the plan table.
+    /// Shows the armed plan (or the first plan) in the plan table; nothing while a row is added or edited.
     void FindNextAlarmButtonClick();
 
     QTabWidget *MainPage = nullptr;

@@ -76,6 +76,17 @@ make_program_folder() {
     AUTOSTART_FILE="$XDG_CONFIG_HOME/autostart/Tarrowin.desktop"
 }
 
+# with_faketime "YYYY-MM-DD hh:mm:ss" program...: runs the program with its wall clock starting at that time
+# and running on. libfaketime is preloaded into the program itself (the faketime wrapper would stand between
+# the test and the program's process id); timers keep the real monotonic clock.
+with_faketime() {
+    local start=$1
+    shift
+    local library
+    library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
+    LD_PRELOAD="$library" FAKETIME="@$start" FAKETIME_DONT_FAKE_MONOTONIC=1 exec "$@"
+}
+
 start_clock() {
     "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
     CLOCK_PID=$!

@@ -20,7 +20,7 @@ INSERT INTO "计划表" ("日期", "时间", "类型", "执行方式", "名称",
 VALUES ('2026-12-01', '09:00:05.000', '任务提醒', '每工作日定时执行', '周会', '带上季度报告', '未执行', ''),
        ('2026-12-14', '23:00:00.000', '任务提醒', '执行一次', '晚些时候', '', '未执行', '');
 SQL
-FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@2026-12-14 08:59:55' "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
+with_faketime '2026-12-14 08:59:55' "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
 CLOCK_PID=$!
 E2E_PIDS+=($CLOCK_PID)
 check "the clock window appears" wait_for 15 clock_visible

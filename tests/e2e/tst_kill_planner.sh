@@ -34,7 +34,7 @@ fill_plans() {
 
 # run_lane LANE ROUNDS: start, kill at a random moment, check; every fourth round starts without a file.
 run_lane() {
-    local lane=$1 rounds=$2 dir="$E2E_WORK/lane$1" round result="ok" filled=0
+    local lane=$1 rounds=$2 dir="$E2E_WORK/lane$1" round result="ok" filled=0 made=0 ran=0
     for round in $(seq 1 "$rounds"); do
         local db="$dir/program/Data.edb" fresh=0
         if [ $((round % 4)) -eq 1 ] || [ $filled -eq 0 ]; then
@@ -44,12 +44,14 @@ run_lane() {
         fi
         echo "$round" > "$dir/round"
         XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/config" QT_QPA_PLATFORM=offscreen \
-            FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '@2026-12-14 08:59:59' \
-            "$dir/program/tarrowin" > /dev/null 2>&1 &
+            with_faketime '2026-12-14 08:59:59' "$dir/program/tarrowin" > /dev/null 2>&1 &
         local pid=$!
         # The file is made on the first tick, about a second after the start; plans fire from then on.
-        sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.2f", 0.6 + rand() * 2.8 }')"
-        kill -KILL "$pid"
+        sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.2f", 0.6 + rand() * 3 }')"
+        if ! kill -KILL "$pid" 2>/dev/null; then
+            result="lane $lane round $round: the program ended before it was killed"
+            break
+        fi
         wait "$pid" 2>/dev/null || true
         if [ ! -e "$db" ]; then
             continue
@@ -68,6 +70,7 @@ run_lane() {
             if [ "$tables" = 0 ]; then
                 continue
             fi
+            made=$((made + 1))
             if [ "$tables" != 3 ]; then
                 result="lane $lane round $round: $tables of the three tables"
                 break
@@ -92,9 +95,11 @@ run_lane() {
                 result="lane $lane round $round: $name ran but is marked '$status'"
                 break 2
             fi
+            ran=$((ran + 1))
         done
     done
     echo "$result" > "$dir/result"
+    echo "$made $ran" > "$dir/counts"
 }
 
 for lane in $(seq 1 $LANES); do lane_setup "$lane"; done
@@ -104,7 +109,14 @@ for lane in $(seq 1 $LANES); do
 done
 wait "${E2E_PIDS[@]}" 2>/dev/null || true
 E2E_PIDS=()
+made=0
+ran=0
 for lane in $(seq 1 $LANES); do
     check "lane $lane: $(cat "$E2E_WORK/lane$lane/result")" test "$(cat "$E2E_WORK/lane$lane/result")" = ok
+    read -r lane_made lane_ran < "$E2E_WORK/lane$lane/counts"
+    made=$((made + lane_made))
+    ran=$((ran + lane_ran))
 done
+echo "files made before a kill: $made; plans that ran before a kill, each found marked: $ran"
+check "some kills came after plans had run" test "$ran" -gt 0
 finish

@@ -1,19 +1,14 @@
 #include "planner/planrules.h"
 
+#include "testsupport/plantexts.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(PlanRules::PurgeAction)
 
 namespace {
 
-const QString Once = QStringLiteral("执行一次");
-const QString Daily = QStringLiteral("每日定时执行");
-const QString Monthly = QStringLiteral("每月当日定时执行");
-const QString Weekly = QStringLiteral("每周当日定时执行");
-const QString Workdays = QStringLiteral("每工作日定时执行");
-const QString Weekends = QStringLiteral("每周周末定时执行");
-const QString Pending = QStringLiteral("未执行");
-const QString Executed = QStringLiteral("已执行");
+using namespace PlanTexts;
 
 // Sunday, 13 December 2026, 10:00:00.500.
 const QDateTime Now(QDate(2026, 12, 13), QTime(10, 0, 0, 500));

@@ -4,17 +4,15 @@
 #include "planner/tabledefinition.h"
 #include "testsupport/fakeservices.h"
 
+#include "testsupport/plantexts.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 namespace {
 
-const QString Once = QStringLiteral("执行一次");
-const QString Daily = QStringLiteral("每日定时执行");
-const QString Weekly = QStringLiteral("每周当日定时执行");
-const QString Pending = QStringLiteral("未执行");
-const QString Executed = QStringLiteral("已执行");
+using namespace PlanTexts;
 
 // Sunday, 13 December 2026.
 const QDate Today(2026, 12, 13);

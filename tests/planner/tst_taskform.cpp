@@ -6,22 +6,19 @@
 #include "testsupport/fakeservices.h"
 #include "testsupport/testfiles.h"
 
+#include "testsupport/plantexts.h"
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 namespace {
 
-const QString Reminder = QStringLiteral("任务提醒");
-const QString Shutdown = QStringLiteral("关闭机器");
-const QString OpenFile = QStringLiteral("打开文件");
-const QString Once = QStringLiteral("执行一次");
-const QString Daily = QStringLiteral("每日定时执行");
-const QString Pending = QStringLiteral("未执行");
-const QString Executed = QStringLiteral("已执行");
+using namespace PlanTexts;
+
 const QString Name = QStringLiteral("名称");
 const QString Status = QStringLiteral("状态");
 
@@ -274,6 +271,12 @@ private slots:
         form.FindNextAlarmButton->click();
         QCOMPARE(form.PlanTable().value(Name).toString(), QStringLiteral("b"));
         QCOMPARE(form.PlanTable().orderBy(), Name);
+        // A row under edit is not left, so it is never posted without its checks.
+        QVERIFY(form.PlanTable().first() && form.PlanTable().edit());
+        QVERIFY(form.PlanTable().setValue(Name, QStringLiteral("新建任务")));
+        form.FindNextAlarmButton->click();
+        QCOMPARE(form.PlanTable().state(), TableCursor::State::Edit);
+        QCOMPARE(form.PlanTable().value(Name).toString(), QStringLiteral("新建任务"));
     }
 
     void closingOnlyHides()
