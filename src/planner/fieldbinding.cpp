@@ -160,9 +160,11 @@ void FieldBinding::store()
 {
     if (!m_cursor)
         return;
-    for (const Binding &binding : std::as_const(m_bindings)) {
+    for (Binding &binding : m_bindings) {
         const QVariant value = editorValue(binding);
-        if (value != binding.shown)
+        if (value != binding.shown) {
             m_cursor->setValue(binding.field, merged(binding, value));
+            binding.shown = value;
+        }
     }
 }

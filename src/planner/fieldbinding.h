@@ -36,7 +36,8 @@ public:
 
     /// Shows the current row; empty editors when there is none.
     void load();
-    /// Writes each editor whose value the user changed since load() into the cursor's pending row.
+    /// Writes each editor whose value changed since it was shown or last written into the cursor's pending
+    /// row.
     void store();
 
 private:

@@ -1,5 +1,6 @@
 #include "planner/moneypage.h"
 
+#include "planner/amountformat.h"
 #include "planner/csvwriter.h"
 #include "planner/cursortablemodel.h"
 #include "planner/entrychecks.h"
@@ -87,7 +88,8 @@ MoneyPage::MoneyPage(PlannerPageServices &services, PlannerQueries &queries, QWi
 
 QString MoneyPage::pendingCheck() const
 {
-    return EntryChecks::ledger(m_amount->text());
+    return EntryChecks::ledger(
+        AmountFormat::editorText(AmountFormat::centsOf(m_cursor->value(AmountField).toDouble())));
 }
 
 DayRange MoneyPage::range() const

@@ -66,7 +66,8 @@ NotePage::NotePage(PlannerPageServices &services, PlannerQueries &queries, QWidg
 
 QString NotePage::pendingCheck() const
 {
-    return EntryChecks::note(m_title->text(), m_content->toPlainText());
+    return EntryChecks::note(
+        m_cursor->value(TitleField).toString(), m_cursor->value(ContentField).toString());
 }
 
 void NotePage::NoteAppendButtonClick()

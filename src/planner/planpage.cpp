@@ -84,7 +84,9 @@ void PlanPage::setAlarmArea(QWidget *area)
 
 QString PlanPage::pendingCheck() const
 {
-    return EntryChecks::plan(m_name->text(), m_type->currentIndex(), m_file->text());
+    return EntryChecks::plan(m_cursor->value(PlanRecord::NameField).toString(),
+        TypeIndex(m_cursor->value(PlanRecord::TypeField).toString()),
+        m_cursor->value(PlanRecord::FileField).toString());
 }
 
 void PlanPage::afterStoredChange()

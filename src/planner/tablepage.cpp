@@ -150,12 +150,13 @@ bool TablePage::concludePending()
 {
     if (!isPending())
         return true;
+    // What the user typed goes into the pending row first, so the checks see the row as it would be stored.
+    m_binding->store();
     const QString message = pendingCheck();
     if (!message.isEmpty()) {
         showMessage(message);
         return false;
     }
-    m_binding->store();
     if (!reportCursor(m_cursor->post()))
         return false;
     afterStoredChange();

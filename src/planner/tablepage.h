@@ -50,7 +50,8 @@ signals:
     void editingStarted();
 
 protected:
-    /// The message of the first check the row under edit fails, empty when it passes.
+    /// The message of the first check the row under edit fails, empty when it passes. The row holds what
+    /// the editors show.
     virtual QString pendingCheck() const = 0;
     /// After a row was stored or deleted through this page.
     virtual void afterStoredChange() { }

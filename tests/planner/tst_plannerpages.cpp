@@ -395,7 +395,6 @@ void TstPlannerPages::movingOffARowUnderEditRunsItsChecks()
     QCOMPARE(money->recNo(), 1);
     QVERIFY(f.pages->moneyPage()->isPending());
     QCOMPARE(grid->currentIndex().row(), 0);
-    QCOMPARE(money->valueAt(1, QStringLiteral("金额")).toDouble(), 1.0);
 
     // A title click is a move too.
     QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
