@@ -12,11 +12,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -102,6 +104,25 @@ struct PlannerPagesFixture
         combo->setCurrentIndex(combo->findText(category));
         typeInto("MoneyMoneyEdit", amount);
         click("MoneyPostButton");
+    }
+
+    /// The ledger page on screen with one 职业收支 entry a day from 1 January 2004 for each amount.
+    bool showLedgerWith(const QStringList &amounts)
+    {
+        tabs.setCurrentIndex(3);
+        tabs.show();
+        if (!QTest::qWaitForWindowExposed(&tabs))
+            return false;
+        for (int i = 0; i < amounts.size(); ++i)
+            addEntry(
+                QDateTime(QDate(2004, 1, 1 + i), QTime(9, 0)), QStringLiteral("职业收支"), amounts.at(i));
+        return pages->moneyTable()->count() == amounts.size();
+    }
+
+    static void clickTitle(QTableView *grid, int column)
+    {
+        QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+            QPoint(grid->horizontalHeader()->sectionViewportPosition(column) + 5, 5));
     }
 
     void addNote(const QDateTime &when, const QString &title, const QString &content)

@@ -1,20 +1,13 @@
 #include "planner/csvwriter.h"
 #include "planner/plannerexport.h"
 
+#include "testsupport/stringlists.h"
 #include "testsupport/testfiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-QStringList strings(std::initializer_list<const char *> texts)
-{
-    QStringList list;
-    for (const char *text : texts)
-        list.append(QString::fromUtf8(text));
-    return list;
-}
 
 // Reads RFC 4180 text back into rows, the way a spreadsheet program does.
 QList<QStringList> readCsv(const QByteArray &bytes)

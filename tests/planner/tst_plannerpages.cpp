@@ -4,7 +4,6 @@
 #include "planner/cursortablemodel.h"
 #include "testsupport/testfiles.h"
 
-#include <QHeaderView>
 #include <QTableView>
 
 namespace {
@@ -378,11 +377,7 @@ void TstPlannerPages::planTypeChangeEmptiesTheFile()
 void TstPlannerPages::movingOffARowUnderEditRunsItsChecks()
 {
     PlannerPagesFixture f;
-    f.tabs.setCurrentIndex(3);
-    f.tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.tabs));
-    f.addEntry(at(2004, 1, 1), QStringLiteral("职业收支"), QStringLiteral("1"));
-    f.addEntry(at(2004, 1, 2), QStringLiteral("职业收支"), QStringLiteral("2"));
+    QVERIFY(f.showLedgerWith({ QStringLiteral("1"), QStringLiteral("2") }));
     TableCursor *money = f.pages->moneyTable();
     money->first();
     f.click("MoneyModifyButton");
@@ -397,8 +392,7 @@ void TstPlannerPages::movingOffARowUnderEditRunsItsChecks()
     QCOMPARE(grid->currentIndex().row(), 0);
 
     // A title click is a move too.
-    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
-        QPoint(grid->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    PlannerPagesFixture::clickTitle(grid, 2);
     QCOMPARE(f.messages.m_messages.size(), 2);
     QCOMPARE(money->orderBy(), QStringLiteral("日期时间"));
 
@@ -413,16 +407,11 @@ void TstPlannerPages::movingOffARowUnderEditRunsItsChecks()
 void TstPlannerPages::titleClickSortsByThatField()
 {
     PlannerPagesFixture f;
-    f.tabs.setCurrentIndex(3);
-    f.tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.tabs));
-    f.addEntry(at(2004, 1, 1), QStringLiteral("职业收支"), QStringLiteral("9"));
-    f.addEntry(at(2004, 1, 2), QStringLiteral("职业收支"), QStringLiteral("-2"));
+    QVERIFY(f.showLedgerWith({ QStringLiteral("9"), QStringLiteral("-2") }));
     QTableView *grid = f.find<QTableView>("MoneyGrid");
     QCOMPARE(grid->model()->columnCount(), 4);
     QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("金额"));
-    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
-        QPoint(grid->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+    PlannerPagesFixture::clickTitle(grid, 2);
     QCOMPARE(f.pages->moneyTable()->orderBy(), QStringLiteral("金额"));
     QCOMPARE(grid->model()->data(grid->model()->index(0, 2)).toString(), QStringLiteral("(2.00)"));
     // Entering the page again restores the date order.

@@ -3,19 +3,9 @@
 #include "planner/pageediting.h"
 #include "planner/recordcounter.h"
 
+#include "testsupport/stringlists.h"
+
 #include <QTest>
-
-namespace {
-
-QStringList strings(std::initializer_list<const char *> texts)
-{
-    QStringList list;
-    for (const char *text : texts)
-        list.append(QString::fromUtf8(text));
-    return list;
-}
-
-} // namespace
 
 class TstPlannerRules : public QObject
 {
