@@ -5,13 +5,13 @@
 source "$(dirname "$0")/lib.sh"
 
 KILLS=${KILLS:-50}
-LANES=3 # programs killed side by side, each with its own folder and single-instance lock
+LANES=3 # programs killed side by side, each with its own folders, single-instance lock and socket
 PLANS=8
 
 # lane_setup LANE: a program folder and a marker program for each plan.
 lane_setup() {
     local lane=$1 dir="$E2E_WORK/lane$1"
-    mkdir -p "$dir/program" "$dir/runtime" "$dir/config" "$dir/markers"
+    mkdir -p "$dir/program" "$dir/runtime" "$dir/config" "$dir/markers" "$dir/tmp"
     chmod 700 "$dir/runtime"
     cp "$E2E_PROGRAM_BUILD_DIR/tarrowin" "$dir/program/"
     local i
@@ -43,7 +43,8 @@ run_lane() {
             filled=0
         fi
         echo "$round" > "$dir/round"
-        XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_HOME="$dir/config" QT_QPA_PLATFORM=offscreen \
+        # The single-instance socket falls back to the temporary folder when the runtime path is long.
+        XDG_RUNTIME_DIR="$dir/runtime" TMPDIR="$dir/tmp" XDG_CONFIG_HOME="$dir/config" QT_QPA_PLATFORM=offscreen \
             with_faketime '2026-12-14 08:59:59' "$dir/program/tarrowin" > /dev/null 2>&1 &
         local pid=$!
         # The file is made on the first tick, about a second after the start; plans fire from then on.
