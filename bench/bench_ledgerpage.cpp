@@ -125,6 +125,9 @@ int main(int argc, char *argv[])
     timer.start();
     fill(store);
     std::printf("filled %d ledger rows in %.0f ms\n", Rows, msSince(timer));
+    // A file of that size is read from its main part, as after the program's next start, not from the log
+    // of the writes that just filled it.
+    QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     if (argc > 1) {
         // A copy as filled, for the same work as statements in the sqlite3 shell.
         const QString copy = QDir(folder).filePath(QStringLiteral("Filled.edb"));

@@ -84,8 +84,10 @@ bool PlannerQueries::ledgerDays(QDate *first, QDate *last)
     m_error.clear();
     const TableDefinition &ledger = TableDefinition::ledger();
     QSqlQuery query(m_store.database());
-    if (!query.exec(QStringLiteral("SELECT MIN(") + quotedName(TimeField) + QStringLiteral("), MAX(")
-            + quotedName(TimeField) + QStringLiteral(") FROM ") + quotedName(ledger.name)))
+    // Each of MIN and MAX on its own reads one end of the field's index; together they would read the table.
+    const QString from = QStringLiteral(") FROM ") + quotedName(ledger.name) + QStringLiteral(")");
+    if (!query.exec(QStringLiteral("SELECT (SELECT MIN(") + quotedName(TimeField) + from
+            + QStringLiteral(", (SELECT MAX(") + quotedName(TimeField) + from))
         return fail(query.lastError().text());
     if (!query.next() || query.value(0).isNull())
         return false;
