@@ -1,9 +1,12 @@
 #include "planner/taskform.h"
 
+#include "appearance/facepainting.h"
 #include "clock/clockcontrol.h"
 #include "clock/clockticks.h"
 #include "clock/companionwindows.h"
 #include "planner/alarmclock.h"
+#include "planner/plannerpages.h"
+#include "planner/planpage.h"
 #include "planner/planrecord.h"
 #include "planner/tabledefinition.h"
 #include "platform/dialogs.h"
@@ -12,12 +15,15 @@
 #include "reminder/remindersink.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_clock(clock)
     , m_services(services)
     , m_planTable(m_store, TableDefinition::plans())
@@ -36,8 +42,20 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
 
     MainPage = new QTabWidget(this);
     MainPage->setObjectName(QStringLiteral("MainPage"));
+    // Rounded tabs, the current one bold, the one under the pointer in blue.
+    MainPage->setStyleSheet(QStringLiteral(
+        "QTabWidget#MainPage::pane { border: 1px solid rgb(160, 160, 160); background: rgb(231, 231, 231);"
+        " top: -1px; }"
+        "QTabBar::tab { color: black; padding: 4px 14px; margin-right: 2px; border: 1px solid rgb(160, 160, "
+        "160);"
+        " border-bottom: none; border-top-left-radius: 6px; border-top-right-radius: 6px;"
+        " background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 rgb(250, 250, 250),"
+        " stop: 1 rgb(212, 220, 232)); }"
+        "QTabBar::tab:selected { font-weight: bold; background: rgb(231, 231, 231); }"
+        "QTabBar::tab:hover { color: blue; }"));
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(4, TitleBarHeight + 4, 4, 4);
+    setMouseTracking(true);
     layout->addWidget(MainPage);
 
     alarmClock = new AlarmClock(*services.time, this);
@@ -61,6 +79,20 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
         alarmClock->setAlarmEnabled(false);
     });
 
+    PlannerPageServices pageServices;
+    pageServices.dialogs = services.dialogs;
+    pageServices.time = services.time;
+    m_pages = std::make_unique<PlannerPages>(MainPage, m_store, &m_planTable, pageServices);
+    m_pages->planPage()->setArmNextPlan([this] { ArmNextPlan(); });
+    auto *alarmArea = new QWidget;
+    auto *alarmLayout = new QVBoxLayout(alarmArea);
+    alarmLayout->setContentsMargins(0, 0, 0, 0);
+    alarmLayout->addWidget(alarmClock, 0, Qt::AlignHCenter);
+    alarmLayout->addWidget(FindNextAlarmButton);
+    alarmClock->show();
+    FindNextAlarmButton->show();
+    m_pages->planPage()->setAlarmArea(alarmArea);
+
     // A program left running for days, or woken from sleep, purges and arms as a start would.
     connect(&m_clock.ticks(), &ClockTicks::dayChanged, this, &TaskForm::startDay);
     connect(&m_clock.ticks(), &ClockTicks::clockJumped, this, &TaskForm::startDay);
@@ -70,10 +102,16 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     FormCreate();
 }
 
-TaskForm::~TaskForm() = default;
+TaskForm::~TaskForm()
+{
+    // The pages use the store and the plan table; they go first.
+    m_pages.reset();
+}
 
 void TaskForm::FormCreate()
 {
+    // Designed on the plan page; creation turns to the calendar, which resets it.
+    m_pages->start();
     QString problem;
     m_store.open(m_services.databaseFile, [&problem](const QString &message) { problem = message; });
     if (m_store.isAvailable(TableDefinition::plans())) {
@@ -178,8 +216,8 @@ void TaskForm::remind(const PlanRecord &plan)
 
 void TaskForm::FindNextAlarmButtonClick()
 {
-    // A row being added or edited keeps the cursor: moving would post it without its checks.
-    if (m_planTable.isOpen() && m_planTable.state() == TableCursor::State::Browse)
+    // Moving to the armed plan never posts a plan under edit without its checks.
+    if (m_planTable.isOpen() && m_pages->concludePlanEdit())
         m_scheduler.showArmedPlan(m_planTable);
 }
 
@@ -220,4 +258,59 @@ void TaskForm::closeEvent(QCloseEvent *event)
     // Closing only hides: the store, the scheduler and any row under edit live on.
     event->accept();
     reportClosed();
+}
+
+void TaskForm::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    FacePainting::drawSkinnedFrame(painter, rect(), QColor(127, 127, 127), true, Caption, m_closeHovered);
+}
+
+void TaskForm::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && FacePainting::closeButtonRect(rect()).contains(at)) {
+        m_closePressed = true;
+        event->accept();
+        return;
+    }
+    // The title bar moves the window, as a system frame would.
+    if (event->button() == Qt::LeftButton && at.y() < TitleBarHeight && windowHandle()) {
+        windowHandle()->startSystemMove();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TaskForm::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool hovered = FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
+    if (hovered != m_closeHovered) {
+        m_closeHovered = hovered;
+        update(FacePainting::closeButtonRect(rect()));
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TaskForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool onClose = FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
+    if (m_closePressed && event->button() == Qt::LeftButton) {
+        m_closePressed = false;
+        if (onClose)
+            close();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TaskForm::leaveEvent(QEvent *event)
+{
+    if (m_closeHovered) {
+        m_closeHovered = false;
+        update(FacePainting::closeButtonRect(rect()));
+    }
+    QWidget::leaveEvent(event);
 }

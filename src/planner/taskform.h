@@ -6,8 +6,10 @@
 #include "planner/tablecursor.h"
 
 #include <QWidget>
+#include <memory>
 
 class AlarmClock;
+class PlannerPages;
 class ClockControl;
 class Dialogs;
 class FileOpener;
@@ -54,6 +56,8 @@ public:
     /// "计划表"; open for as long as the window exists when the file has the table.
     TableCursor &PlanTable() { return m_planTable; }
     PlanScheduler &scheduler() { return m_scheduler; }
+    /// The calendar, plan, note and ledger pages on MainPage.
+    PlannerPages &pages() { return *m_pages; }
 
     /// The scheduler's steps, with a store error shown to the user.
     void PurgePlans();
@@ -73,6 +77,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The skinned frame: a title bar with the caption and a close button, a one-pixel border.
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -87,5 +97,8 @@ private:
     PlannerStore m_store;
     TableCursor m_planTable;
     PlanScheduler m_scheduler;
+    std::unique_ptr<PlannerPages> m_pages;
     bool m_startDue = false;
+    bool m_closeHovered = false;
+    bool m_closePressed = false;
 };

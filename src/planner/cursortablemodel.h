@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+class TableCursor;
+
+/// The rows of a cursor for a grid: one column per field of the table, titled with the field's name, in
+/// the cursor's order. Cells are read from the cursor as the grid shows them, so only the rows in view
+/// are ever fetched. The row indicator marks the cursor's current row.
+class CursorTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit CursorTableModel(QObject *parent = nullptr);
+
+    void setCursor(TableCursor *cursor);
+    TableCursor *cursor() const { return m_cursor; }
+    /// The field shown in a column.
+    QString field(int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    /// A cell's text as the grid shows it.
+    static QString displayText(const QVariant &value);
+
+private:
+    void currentRowMoved();
+
+public:
+    /// Reads the rows again: after a post, a cancel or a change behind the cursor.
+    void reread();
+
+    TableCursor *m_cursor = nullptr;
+    QList<QMetaObject::Connection> m_connections;
+    int m_rows = 0;
+    QString m_order;
+    int m_currentRow = -1;
+};

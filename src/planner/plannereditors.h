@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QDateEdit;
+class QTimeEdit;
+
+/// The amount editor: shows an amount as ",0.00;(,0.00)" and reads its value back from whatever text it
+/// holds (see AmountFormat::readEditorText).
+class AmountEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit AmountEdit(QWidget *parent = nullptr);
+    void setCents(qint64 cents);
+    qint64 cents() const;
+
+private:
+    void reformat();
+};
+
+/// Date and time editors of the calendar tool window.
+namespace PlannerEditors {
+
+/// A date editor showing "yyyy年MM月dd日". Before it is given a date it holds the unset day and shows
+/// nothing.
+QDateEdit *dateEdit(const QString &objectName, QWidget *parent);
+/// A time editor showing "HH:mm:ss", without buttons.
+QTimeEdit *timeEdit(const QString &objectName, QWidget *parent);
+
+} // namespace PlannerEditors

@@ -1,0 +1,179 @@
+#include "planner/plannerpages.h"
+
+#include "planner/calendargroup.h"
+#include "planner/cursortablemodel.h"
+#include "planner/fieldbinding.h"
+#include "planner/moneypage.h"
+#include "planner/notepage.h"
+#include "planner/plannerqueries.h"
+#include "planner/plannerstore.h"
+#include "planner/planpage.h"
+#include "planner/planrecord.h"
+#include "planner/tablecursor.h"
+#include "planner/tabledefinition.h"
+#include "platform/dialogs.h"
+#include "platform/timesource.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString NoteOrder = QStringLiteral("日期时间");
+const QString MoneyOrder = QStringLiteral("日期时间");
+} // namespace
+
+PlannerPages::PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCursor *planTable,
+    PlannerPageServices services, QObject *parent)
+    : QObject(parent)
+    , m_mainPage(mainPage)
+    , m_store(store)
+    , m_planTable(planTable)
+    , m_services(std::move(services))
+    , m_queries(std::make_unique<PlannerQueries>(store))
+    , m_noteTable(std::make_unique<TableCursor>(store, TableDefinition::notes()))
+    , m_moneyTable(std::make_unique<TableCursor>(store, TableDefinition::ledger()))
+{
+    auto *calendarPage = new QWidget;
+    calendarPage->setObjectName(QStringLiteral("CalendarPage"));
+    auto *calendarLayout = new QVBoxLayout(calendarPage);
+    calendarLayout->setContentsMargins(8, 8, 8, 8);
+    m_calendar = new CalendarGroup(calendarPage);
+    calendarLayout->addWidget(m_calendar, 0, Qt::AlignLeft | Qt::AlignTop);
+    calendarLayout->addStretch();
+
+    m_planPage = new PlanPage(m_services);
+    m_planPage->setObjectName(QStringLiteral("PlanPage"));
+    m_notePage = new NotePage(m_services, *m_queries);
+    m_notePage->setObjectName(QStringLiteral("NotePage"));
+    m_moneyPage = new MoneyPage(m_services, *m_queries);
+    m_moneyPage->setObjectName(QStringLiteral("MoneyPage"));
+
+    m_mainPage->addTab(calendarPage, QStringLiteral("日历"));
+    m_mainPage->addTab(m_planPage, QStringLiteral("计划"));
+    m_mainPage->addTab(m_notePage, QStringLiteral("记事"));
+    m_mainPage->addTab(m_moneyPage, QStringLiteral("理财"));
+    // The page the window is designed with; creation turns to the calendar.
+    m_mainPage->setCurrentIndex(PlanPageIndex);
+
+    m_planPage->setCursor(m_planTable);
+    m_notePage->setCursor(m_noteTable.get());
+    m_moneyPage->setCursor(m_moneyTable.get());
+    for (TablePage *page : { static_cast<TablePage *>(m_planPage), static_cast<TablePage *>(m_notePage),
+             static_cast<TablePage *>(m_moneyPage) })
+        connect(page, &TablePage::editingStarted, this, [this] { SetPageEditing(true); });
+    for (TableCursor *table : { m_planTable, m_noteTable.get(), m_moneyTable.get() })
+        watch(table);
+    connect(m_mainPage, &QTabWidget::currentChanged, this, &PlannerPages::MainPageChange);
+}
+
+PlannerPages::~PlannerPages()
+{
+    // The pages hold the cursors; they go first.
+    m_notePage->setCursor(nullptr);
+    m_moneyPage->setCursor(nullptr);
+}
+
+void PlannerPages::start()
+{
+    m_mainPage->setCurrentIndex(CalendarPageIndex);
+}
+
+void PlannerPages::watch(TableCursor *table)
+{
+    if (!table)
+        return;
+    connect(table, &TableCursor::afterPost, this, &PlannerPages::TableAfterPostOrCancel);
+    connect(table, &TableCursor::afterCancel, this, &PlannerPages::TableAfterPostOrCancel);
+    connect(table, &TableCursor::afterScroll, this, [this, table] { TableAfterScroll(table); });
+}
+
+TablePage *PlannerPages::pageOf(TableCursor *table) const
+{
+    if (table && table == m_planTable)
+        return m_planPage;
+    if (table == m_noteTable.get())
+        return m_notePage;
+    if (table == m_moneyTable.get())
+        return m_moneyPage;
+    return nullptr;
+}
+
+void PlannerPages::MainPageChange(int index)
+{
+    switch (index) {
+    case CalendarPageIndex:
+        m_calendar->reset(m_services.time->now().date());
+        return;
+    case PlanPageIndex:
+        m_noteTable->close();
+        m_moneyTable->close();
+        if (m_planTable) {
+            if (!m_planTable->isOpen() && m_store.isAvailable(TableDefinition::plans()))
+                m_planTable->open();
+            // A plan left under edit stays so; the order changes when it is concluded.
+            if (m_planPage->isPending()) {
+                SetPageEditing(true);
+                return;
+            }
+            if (m_planTable->isOpen())
+                m_planTable->setOrderBy(PlanRecord::StatusField);
+        }
+        break;
+    case NotePageIndex:
+        m_moneyTable->close();
+        enterTablePage(m_notePage, m_noteTable.get(), NoteOrder);
+        return;
+    case MoneyPageIndex:
+        m_noteTable->close();
+        enterTablePage(m_moneyPage, m_moneyTable.get(), MoneyOrder);
+        return;
+    default:
+        return;
+    }
+    SetPageEditing(false);
+}
+
+void PlannerPages::enterTablePage(TablePage *page, TableCursor *table, const QString &order)
+{
+    if (table->isOpen()) {
+        // Back from the calendar page: a row left under edit stays so, and the page in edit mode.
+        if (page->isPending()) {
+            SetPageEditing(true);
+            return;
+        }
+        table->setOrderBy(order);
+    } else {
+        if (!m_store.isAvailable(table->table()))
+            return;
+        // Ordered before the rows are read, so they are read once.
+        table->setOrderBy(order);
+        if (!table->open() && m_services.dialogs)
+            m_services.dialogs->message(table->lastError(), page->window(), TablePage::MessageCaption);
+        page->model()->reread();
+        page->binding()->load();
+    }
+    SetPageEditing(false);
+}
+
+void PlannerPages::SetPageEditing(bool editing)
+{
+    if (TablePage *page = qobject_cast<TablePage *>(m_mainPage->currentWidget()))
+        page->setEditing(editing);
+}
+
+void PlannerPages::TableAfterPostOrCancel()
+{
+    SetPageEditing(false);
+}
+
+void PlannerPages::TableAfterScroll(TableCursor *table)
+{
+    if (TablePage *page = pageOf(table))
+        page->updateCounter();
+}
+
+bool PlannerPages::concludePlanEdit()
+{
+    return m_planPage->concludePending();
+}

@@ -1,0 +1,108 @@
+// The calendar tool window with its pages: what creation shows, and the plan page against the scheduler.
+#include "planner/alarmclock.h"
+#include "planner/calendargroup.h"
+#include "planner/plannerpages.h"
+#include "planner/planpage.h"
+#include "planner/taskform.h"
+#include "testsupport/fakeclockcontrol.h"
+#include "testsupport/fakeservices.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TaskFormPagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_time.set(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+        m_clock = std::make_unique<FakeClockControl>();
+        m_dialogs = FakeDialogs();
+        PlannerServices services;
+        services.dialogs = &m_dialogs;
+        services.time = &m_time;
+        services.powerOff = &m_powerOff;
+        services.fileOpener = &m_opener;
+        services.databaseFile = m_dir->filePath(QStringLiteral("Data.edb"));
+        m_form = std::make_unique<TaskForm>(*m_clock, services);
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_clock.reset();
+        m_dir.reset();
+    }
+
+    void creationShowsTheCalendarAndFourPages()
+    {
+        QTabWidget *tabs = m_form->MainPage;
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("日历工具框"));
+        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(m_form->pages().calendar()->startYear(), 2026);
+        // The plan page holds the scheduler's clock and button.
+        QVERIFY(m_form->pages().planPage()->isAncestorOf(m_form->alarmClock));
+        QVERIFY(m_form->pages().planPage()->isAncestorOf(m_form->FindNextAlarmButton));
+        QVERIFY(m_form->PlanTable().isOpen());
+    }
+
+    void confirmingAPlanArmsIt()
+    {
+        m_form->MainPage->setCurrentIndex(1);
+        click("PlanAppendButton");
+        m_form->findChild<QLineEdit *>(QStringLiteral("PlanNameEdit"))->setText(QStringLiteral("站会"));
+        click("PlanPostButton");
+        QVERIFY(m_dialogs.m_messages.isEmpty());
+        QVERIFY(m_form->scheduler().isArmed());
+        QVERIFY(m_form->FindNextAlarmButton->isEnabled());
+    }
+
+    void showingTheArmedPlanChecksAPlanUnderEditFirst()
+    {
+        m_form->MainPage->setCurrentIndex(1);
+        click("PlanAppendButton");
+        m_form->findChild<QLineEdit *>(QStringLiteral("PlanNameEdit"))->setText(QStringLiteral("站会"));
+        click("PlanPostButton");
+        click("PlanAppendButton");
+        // Still "新建任务": the move to the armed plan is refused and the new row stays under edit.
+        m_form->FindNextAlarmButtonClick();
+        QCOMPARE(m_dialogs.m_messages, QStringList { QStringLiteral("没有名称？不好办哦！") });
+        QCOMPARE(m_dialogs.m_messageCaptions, QStringList { QStringLiteral("提示") });
+        QCOMPARE(m_form->PlanTable().state(), TableCursor::State::Insert);
+        QCOMPARE(m_form->PlanTable().count(), 1);
+
+        // Named, it is posted with its checks before the move.
+        m_form->findChild<QLineEdit *>(QStringLiteral("PlanNameEdit"))->setText(QStringLiteral("午饭"));
+        m_form->FindNextAlarmButtonClick();
+        QCOMPARE(m_dialogs.m_messages.size(), 1);
+        QCOMPARE(m_form->PlanTable().count(), 2);
+        QCOMPARE(m_form->PlanTable().state(), TableCursor::State::Browse);
+    }
+
+private:
+    void click(const char *name)
+    {
+        auto *button = m_form->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeTimeSource m_time;
+    FakeDialogs m_dialogs;
+    FakePowerOff m_powerOff;
+    FakeFileOpener m_opener;
+    std::unique_ptr<FakeClockControl> m_clock;
+    std::unique_ptr<TaskForm> m_form;
+};
+
+QTEST_MAIN(TaskFormPagesTest)
+#include "tst_taskformpages.moc"
