@@ -13,5 +13,5 @@ void NumberBox::fixup(QString &input) const
 {
     bool ok = false;
     const int typed = locale().toInt(input.trimmed(), &ok);
-    input = locale().toString(ok ? qBound(minimum(), typed, maximum()) : minimum());
+    input = textFromValue(ok ? qBound(minimum(), typed, maximum()) : minimum());
 }
