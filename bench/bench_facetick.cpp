@@ -1,7 +1,7 @@
 // One tick of a clock face: format the time, show it, repaint what changed, and recompute the
 // see-through mask when the key colour is on.
-#include "clockface.h"
-#include "timeformatter.h"
+#include "appearance/clockface.h"
+#include "appearance/timeformatter.h"
 
 #include <QTemporaryDir>
 #include <QTest>

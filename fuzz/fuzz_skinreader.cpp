@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the skin reader, writes the look back into the same document and checks that
 // reading the result gives the same look and that writing it once more changes nothing.
 
-#include "inifile.h"
-#include "skinfile.h"
+#include "appearance/inifile.h"
+#include "appearance/skinfile.h"
 
 #include <cstddef>
 #include <cstdint>

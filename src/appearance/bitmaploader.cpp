@@ -1,6 +1,6 @@
-#include "bitmaploader.h"
+#include "appearance/bitmaploader.h"
 
-#include "appearanceerror.h"
+#include "appearance/appearanceerror.h"
 
 #include <QBuffer>
 #include <QFile>

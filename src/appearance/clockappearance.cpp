@@ -1,4 +1,4 @@
-#include "clockappearance.h"
+#include "appearance/clockappearance.h"
 
 #include <QGuiApplication>
 #include <QPalette>

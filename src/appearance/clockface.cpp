@@ -1,8 +1,8 @@
-#include "clockface.h"
+#include "appearance/clockface.h"
 
-#include "appearanceerror.h"
-#include "bitmaploader.h"
-#include "facepainting.h"
+#include "appearance/appearanceerror.h"
+#include "appearance/bitmaploader.h"
+#include "appearance/facepainting.h"
 
 #include <QBitmap>
 #include <QFileInfo>

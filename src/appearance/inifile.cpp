@@ -1,6 +1,6 @@
-#include "inifile.h"
+#include "appearance/inifile.h"
 
-#include "appearanceerror.h"
+#include "appearance/appearanceerror.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "skinfile.h"
+#include "appearance/skinfile.h"
 
-#include "appearanceerror.h"
-#include "inifile.h"
+#include "appearance/appearanceerror.h"
+#include "appearance/inifile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clockappearance.h"
+#include "appearance/clockappearance.h"
 
 class IniFile;
 

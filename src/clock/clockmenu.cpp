@@ -1,6 +1,6 @@
-#include "clockmenu.h"
+#include "clock/clockmenu.h"
 
-#include "skincatalogue.h"
+#include "appearance/skincatalogue.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "clocktick.h"
+#include "clock/clocktick.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "clocktrayicon.h"
+#include "clock/clocktrayicon.h"
 
-#include "trayimages.h"
+#include "clock/trayimages.h"
 
 #include <QCursor>
 

@@ -1,15 +1,15 @@
-#include "clockwindow.h"
+#include "clock/clockwindow.h"
 
-#include "appearanceerror.h"
-#include "autostart.h"
-#include "clockmenu.h"
-#include "clocktrayicon.h"
-#include "desktop.h"
-#include "messageservice.h"
-#include "settingsstore.h"
-#include "skinfile.h"
-#include "soundplayer.h"
-#include "timesource.h"
+#include "appearance/appearanceerror.h"
+#include "appearance/skinfile.h"
+#include "clock/clockmenu.h"
+#include "clock/clocktrayicon.h"
+#include "platform/autostart.h"
+#include "platform/desktop.h"
+#include "platform/messageservice.h"
+#include "platform/settingsstore.h"
+#include "platform/soundplayer.h"
+#include "platform/timesource.h"
 
 #include <QAction>
 #include <QCloseEvent>

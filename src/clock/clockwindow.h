@@ -1,11 +1,11 @@
 #pragma once
 
-#include "clockface.h"
-#include "clocksettings.h"
-#include "clocktick.h"
-#include "companionwindow.h"
-#include "skincatalogue.h"
-#include "timeformatter.h"
+#include "appearance/clockface.h"
+#include "appearance/skincatalogue.h"
+#include "appearance/timeformatter.h"
+#include "clock/clocksettings.h"
+#include "clock/clocktick.h"
+#include "clock/companionwindow.h"
 
 #include <QTimer>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "trayimages.h"
+#include "clock/trayimages.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 // Reloading the controls from the clock, applying them to it, and skin files.
 #include "editor/optionform.h"
 
-#include "shell/clocksettings.h"
+#include "clock/clocksettings.h"
 #include "editor/editorhost.h"
 #include "editor/numberbox.h"
 #include "editor/pathfield.h"

@@ -1,4 +1,4 @@
-#include "messageservice.h"
+#include "platform/messageservice.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "qsettingsstore.h"
+#include "platform/qsettingsstore.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qtsoundplayer.h"
+#include "platform/qtsoundplayer.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "xdgautostart.h"
+#include "platform/xdgautostart.h"
 
 #include <QDir>
 #include <QFile>

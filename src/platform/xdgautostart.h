@@ -1,6 +1,6 @@
 #pragma once
 
-#include "autostart.h"
+#include "platform/autostart.h"
 
 /// The desktop session's autostart entry: $XDG_CONFIG_HOME/autostart/Tarrowin.desktop.
 class XdgAutostart : public Autostart

@@ -1,6 +1,6 @@
-#include "application.h"
+#include "shell/application.h"
 
-#include "messageservice.h"
+#include "platform/messageservice.h"
 
 #include <QFont>
 #include <QFontDatabase>

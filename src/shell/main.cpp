@@ -1,13 +1,13 @@
-#include "application.h"
-#include "clockwindow.h"
-#include "closerequests.h"
-#include "desktop.h"
-#include "messageservice.h"
-#include "qsettingsstore.h"
-#include "qtsoundplayer.h"
-#include "singleinstance.h"
-#include "timesource.h"
-#include "xdgautostart.h"
+#include "clock/clockwindow.h"
+#include "platform/closerequests.h"
+#include "platform/desktop.h"
+#include "platform/messageservice.h"
+#include "platform/qsettingsstore.h"
+#include "platform/qtsoundplayer.h"
+#include "platform/singleinstance.h"
+#include "platform/timesource.h"
+#include "platform/xdgautostart.h"
+#include "shell/application.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
-#include "appearanceerror.h"
-#include "bitmaploader.h"
+#include "appearance/appearanceerror.h"
+#include "appearance/bitmaploader.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "appearanceerror.h"
-#include "clockface.h"
-#include "lookprinting.h"
+#include "appearance/appearanceerror.h"
+#include "appearance/clockface.h"
+#include "testsupport/lookprinting.h"
 
 #include <QTemporaryDir>
 #include <QTest>

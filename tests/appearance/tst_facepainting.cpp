@@ -1,4 +1,4 @@
-#include "facepainting.h"
+#include "appearance/facepainting.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "appearanceerror.h"
-#include "inifile.h"
-#include "testfiles.h"
+#include "appearance/appearanceerror.h"
+#include "appearance/inifile.h"
+#include "testsupport/testfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "skincatalogue.h"
+#include "appearance/skincatalogue.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,13 @@
-#include "appearanceerror.h"
-#include "inifile.h"
-#include "skinfile.h"
-#include "lookprinting.h"
-#include "testfiles.h"
-#include "testpaths.h"
+#include "appearance/appearanceerror.h"
+#include "appearance/inifile.h"
+#include "appearance/skinfile.h"
+#include "testsupport/lookprinting.h"
+#include "testsupport/testfiles.h"
+#include "testsupport/testpaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 
 namespace {
 
@@ -75,7 +74,6 @@ ClockAppearance textureLook()
 }
 
 } // namespace
-
 
 class TestSkinFile : public QObject
 {

@@ -1,4 +1,4 @@
-#include "timeformatter.h"
+#include "appearance/timeformatter.h"
 
 #include <QTest>
 

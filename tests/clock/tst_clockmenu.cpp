@@ -1,5 +1,5 @@
-#include "clockmenu.h"
-#include "skincatalogue.h"
+#include "appearance/skincatalogue.h"
+#include "clock/clockmenu.h"
 
 #include <QAction>
 #include <QImage>

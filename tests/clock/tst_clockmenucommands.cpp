@@ -1,6 +1,6 @@
-#include "clockfixture.h"
-#include "clockmenu.h"
-#include "skinfile.h"
+#include "appearance/skinfile.h"
+#include "clock/clockmenu.h"
+#include "testsupport/clockfixture.h"
 
 #include <QAction>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "clocktrayicon.h"
-#include "trayimages.h"
+#include "clock/clocktrayicon.h"
+#include "clock/trayimages.h"
 
 #include <QCursor>
 #include <QImage>

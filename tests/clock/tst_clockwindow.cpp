@@ -1,7 +1,7 @@
-#include "clockfixture.h"
-#include "skinfile.h"
-#include "testfiles.h"
-#include "testpaths.h"
+#include "appearance/skinfile.h"
+#include "testsupport/clockfixture.h"
+#include "testsupport/testfiles.h"
+#include "testsupport/testpaths.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -6,7 +6,7 @@
 #include "editor/editorhost.h"
 #include "editor/optionform.h"
 #include "editor/prevform.h"
-#include "shell/clocksettings.h"
+#include "clock/clocksettings.h"
 
 #include <QDir>
 #include <QImage>

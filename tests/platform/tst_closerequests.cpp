@@ -1,4 +1,4 @@
-#include "closerequests.h"
+#include "platform/closerequests.h"
 
 #include <QSignalSpy>
 #include <QTest>

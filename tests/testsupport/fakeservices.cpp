@@ -1,4 +1,4 @@
-#include "fakeservices.h"
+#include "testsupport/fakeservices.h"
 
 void FakeMessageService::showMessage(const QString &text, QWidget *)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "autostart.h"
-#include "desktop.h"
-#include "messageservice.h"
-#include "settingsstore.h"
-#include "soundplayer.h"
-#include "timesource.h"
+#include "platform/autostart.h"
+#include "platform/desktop.h"
+#include "platform/messageservice.h"
+#include "platform/settingsstore.h"
+#include "platform/soundplayer.h"
+#include "platform/timesource.h"
 
 #include <QMap>
 #include <QStringList>

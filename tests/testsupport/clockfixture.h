@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clockwindow.h"
-#include "companionwindow.h"
-#include "fakeservices.h"
+#include "clock/clockwindow.h"
+#include "clock/companionwindow.h"
+#include "testsupport/fakeservices.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "clocksettings.h"
-#include "fakeservices.h"
+#include "clock/clocksettings.h"
+#include "testsupport/fakeservices.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "clocksettings.h"
+#include "clock/clocksettings.h"
 
-#include "autostart.h"
-#include "settingsstore.h"
+#include "platform/autostart.h"
+#include "platform/settingsstore.h"
 
 #include <iterator>
 #include <variant>
