@@ -49,7 +49,7 @@ private slots:
         QBENCHMARK
         {
             time = time.addSecs(1);
-            face.repaint(face.setTimeText(formatter.format(face.TimeFormat, time)));
+            face.repaint(face.setTimeText(formatter.format(face.timeFormat(), time)));
         }
     }
 };

@@ -1,5 +1,7 @@
 #include "appearance/clockappearance.h"
 
+#include "appearance/lookproperty.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -165,18 +167,19 @@ qint32 valueFromColor(const QColor &color)
     return qint32(quint32(rgb.red()) | (quint32(rgb.green()) << 8) | (quint32(rgb.blue()) << 16));
 }
 
-bool ClockAppearance::operator==(const ClockAppearance &o) const
+ClockAppearance::ClockAppearance()
 {
-    return ShowTitlebar == o.ShowTitlebar && FormWidth == o.FormWidth && FormHeight == o.FormHeight
-        && BorderOuter == o.BorderOuter && BorderInner == o.BorderInner && BorderColor == o.BorderColor
-        && BGStyle == o.BGStyle && ColorBegin == o.ColorBegin && ColorEnd == o.ColorEnd
-        && BGDesign == o.BGDesign && BGColorDirection == o.BGColorDirection && BGPicFile == o.BGPicFile
-        && SizeFitToPic == o.SizeFitToPic && TransPic == o.TransPic && TransColor == o.TransColor
-        && AlphaTrans == o.AlphaTrans && TimeFormat == o.TimeFormat && TextStyle == o.TextStyle
-        && TextFont == o.TextFont && TextFontSize == o.TextFontSize && TextFontBold == o.TextFontBold
-        && TextFontItalic == o.TextFontItalic && TextFontColor == o.TextFontColor
-        && EnModifyTextPosition == o.EnModifyTextPosition && TextWidth == o.TextWidth
-        && TextHeight == o.TextHeight && TextLeft == o.TextLeft && TextTop == o.TextTop;
+    for (const LookProperty &property : lookProperties())
+        property.setValue(*this, property.defaultValue());
+}
+
+bool ClockAppearance::operator==(const ClockAppearance &other) const
+{
+    for (const LookProperty &property : lookProperties()) {
+        if (!property.equal(*this, other))
+            return false;
+    }
+    return true;
 }
 
 ClockAppearance BuiltInAppearance()

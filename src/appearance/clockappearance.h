@@ -64,6 +64,8 @@ namespace FillType {
 inline const QString None = QStringLiteral("(None)");
 inline const QString BitmapCenter = QStringLiteral("(BitmapCenter)");
 inline const QString BitmapStretch = QStringLiteral("(BitmapStretch)");
+/// How many textures there are.
+constexpr int TextureCount = 16;
 /// The sixteen textures, in the editor's order.
 const QStringList &textureNames();
 /// The canonical spelling of a known fill-type name (matched without regard to case), or an empty string.
@@ -75,37 +77,41 @@ QColor colorFromValue(qint32 value, const QPalette &palette);
 QColor colorFromValue(qint32 value);
 qint32 valueFromColor(const QColor &color);
 
-/// The whole look of a clock face. Field names follow the editor's controls.
+/// The whole look of a clock face. Field names follow the editor's controls. The fields' kinds, defaults,
+/// ranges and skin keys are described once, in lookProperties() (appearance/lookproperty.h).
 struct ClockAppearance
 {
-    bool ShowTitlebar = false;
-    qint32 FormWidth = 130;
-    qint32 FormHeight = 50;
-    qint32 BorderOuter = 6;
-    qint32 BorderInner = 4;
-    qint32 BorderColor = 15198183;
-    qint32 BGStyle = 0;
-    qint32 ColorBegin = 12632256;
-    qint32 ColorEnd = 16777215;
-    QString BGDesign = FillType::None;
-    qint32 BGColorDirection = 0;
-    QString BGPicFile;
-    bool SizeFitToPic = true;
-    bool TransPic = false;
-    qint32 TransColor = 16711935;
-    qint32 AlphaTrans = 255;
-    QString TimeFormat = QStringLiteral("hh:mm:ss");
-    qint32 TextStyle = 1;
-    QString TextFont = QStringLiteral("Monotype Corsiva");
-    qint32 TextFontSize = 18;
-    bool TextFontBold = false;
-    bool TextFontItalic = false;
-    qint32 TextFontColor = 0;
-    bool EnModifyTextPosition = false;
-    qint32 TextWidth = 116;
-    qint32 TextHeight = 36;
-    qint32 TextLeft = 6;
-    qint32 TextTop = 6;
+    /// Every field at its built-in default.
+    ClockAppearance();
+
+    bool ShowTitlebar {};
+    qint32 FormWidth {};
+    qint32 FormHeight {};
+    qint32 BorderOuter {};
+    qint32 BorderInner {};
+    qint32 BorderColor {};
+    qint32 BGStyle {};
+    qint32 ColorBegin {};
+    qint32 ColorEnd {};
+    QString BGDesign {};
+    qint32 BGColorDirection {};
+    QString BGPicFile {};
+    bool SizeFitToPic {};
+    bool TransPic {};
+    qint32 TransColor {};
+    qint32 AlphaTrans {};
+    QString TimeFormat {};
+    qint32 TextStyle {};
+    QString TextFont {};
+    qint32 TextFontSize {};
+    bool TextFontBold {};
+    bool TextFontItalic {};
+    qint32 TextFontColor {};
+    bool EnModifyTextPosition {};
+    qint32 TextWidth {};
+    qint32 TextHeight {};
+    qint32 TextLeft {};
+    qint32 TextTop {};
 
     bool operator==(const ClockAppearance &other) const;
     bool operator!=(const ClockAppearance &other) const { return !(*this == other); }

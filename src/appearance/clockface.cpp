@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -76,6 +77,7 @@ QRect ClockFace::setTimeText(const QString &text)
 {
     if (text == m_label.text)
         return QRect();
+    refreshNow();
     // Both the old text and the new one may cover pixels the other does not.
     const QRect changed
         = (textArea() | FacePainting::textBounds(labelRect(), text, m_label.font)).intersected(textClip());
@@ -87,8 +89,20 @@ QRect ClockFace::setTimeText(const QString &text)
     return changed;
 }
 
-void ClockFace::refreshLook()
+void ClockFace::scheduleRefresh()
 {
+    // Many changes in a row (an editor reloading its controls into the preview) draw once.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, &ClockFace::refreshNow);
+}
+
+void ClockFace::refreshNow()
+{
+    if (!m_refreshPending)
+        return;
+    m_refreshPending = false;
     m_background = renderBackground();
     renderText();
     updateMask();
@@ -170,6 +184,7 @@ void ClockFace::paintText(QPainter &painter) const
 
 QImage ClockFace::renderFace() const
 {
+    const_cast<ClockFace *>(this)->refreshNow();
     QImage image = m_background.size() == size() ? m_background.copy() : renderBackground();
     QPainter painter(&image);
     paintText(painter);
@@ -223,6 +238,7 @@ void ClockFace::updateTextMask(const QRect &area)
 
 void ClockFace::paintEvent(QPaintEvent *event)
 {
+    refreshNow();
     if (m_background.size() != size())
         m_background = renderBackground();
     QPainter painter(this);
@@ -233,7 +249,7 @@ void ClockFace::paintEvent(QPaintEvent *event)
 void ClockFace::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    refreshLook();
+    scheduleRefresh();
 }
 
 void ClockFace::contextMenuEvent(QContextMenuEvent *event)
@@ -269,7 +285,7 @@ void ClockFace::mouseMoveEvent(QMouseEvent *event)
         = m_frame.titleBar && FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
     if (hovered != m_closeHovered) {
         m_closeHovered = hovered;
-        refreshLook();
+        scheduleRefresh();
     }
 }
 
@@ -278,161 +294,179 @@ void ClockFace::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
     if (m_closeHovered) {
         m_closeHovered = false;
-        refreshLook();
+        scheduleRefresh();
     }
 }
 
-namespace {
-
-void applyLook(ClockFace &face, const ClockAppearance &a, bool pinSize)
+void ClockFace::setLook(const ClockAppearance &look, Sizing sizing)
 {
     // Whatever happens below, the face shows the state its parts reached.
-    const auto refresh = qScopeGuard([&face] { face.refreshLook(); });
+    const auto refresh = qScopeGuard([this] {
+        if (!m_keyOn && !mask().isEmpty())
+            clearMask();
+        scheduleRefresh();
+    });
+    applyLook(look, sizing);
+}
 
-    face.setAlpha(false, 255);
-    face.frame().titleBar = a.ShowTitlebar;
+void ClockFace::setBuiltInLook()
+{
+    const ClockAppearance builtIn = BuiltInAppearance();
+    // The texture layer is reset too, though the built-in look does not show it.
+    m_texture.fillType = FillType::None;
+    m_texture.darkColor = builtIn.ColorBegin;
+    m_texture.lightColor = builtIn.ColorEnd;
+    m_texture.picture = QImage();
+    m_pictureSize = -1;
+    // Raised and lowered frame lines give the 2-pixel band.
+    setLook(builtIn, Sizing::Free);
+}
+
+void ClockFace::applyLook(const ClockAppearance &a, Sizing sizing)
+{
+    setAlpha(false, 255);
+    m_frame.titleBar = a.ShowTitlebar;
     const int height = a.FormHeight + (a.ShowTitlebar ? TitleBarHeight : 0);
-    if (pinSize)
-        face.setFixedSize(a.FormWidth, height);
+    if (sizing == Sizing::Pinned)
+        setFixedSize(a.FormWidth, height);
     else
-        face.resize(a.FormWidth, height);
+        resize(a.FormWidth, height);
 
-    PanelBorder &panel = face.panel();
-    panel.outer = frameStyleFromValue(a.BorderOuter);
-    panel.inner = frameStyleFromValue(a.BorderInner);
-    panel.lineColor = a.BorderColor;
-    panel.bandWidth = (panel.outer != FrameStyle::None || panel.inner != FrameStyle::None) ? 2 : 0;
+    m_panel.outer = frameStyleFromValue(a.BorderOuter);
+    m_panel.inner = frameStyleFromValue(a.BorderInner);
+    m_panel.lineColor = a.BorderColor;
+    m_panel.bandWidth = (m_panel.outer != FrameStyle::None || m_panel.inner != FrameStyle::None) ? 2 : 0;
 
-    GradientLayer &gradient = face.gradient();
-    TextureLayer &texture = face.texture();
     switch (a.BGStyle) {
     case GradientBackground:
-        gradient.visible = true;
-        texture.visible = false;
-        gradient.direction = directionFromIndex(a.BGColorDirection);
-        gradient.startColor = a.ColorBegin;
-        gradient.stopColor = a.ColorEnd;
-        face.BGPicFile.clear();
+        m_gradient.visible = true;
+        m_texture.visible = false;
+        m_gradient.direction = directionFromIndex(a.BGColorDirection);
+        m_gradient.startColor = a.ColorBegin;
+        m_gradient.stopColor = a.ColorEnd;
+        m_bgPicFile.clear();
         break;
     case TextureBackground: {
-        gradient.visible = false;
-        texture.visible = true;
+        m_gradient.visible = false;
+        m_texture.visible = true;
         const QString fill = FillType::canonicalName(a.BGDesign);
         if (!fill.isEmpty())
-            texture.fillType = fill;
-        texture.darkColor = a.ColorBegin;
-        texture.lightColor = a.ColorEnd;
-        face.BGPicFile.clear();
+            m_texture.fillType = fill;
+        m_texture.darkColor = a.ColorBegin;
+        m_texture.lightColor = a.ColorEnd;
+        m_bgPicFile.clear();
         break;
     }
-    case PictureBackground:
-        gradient.visible = false;
-        texture.visible = true;
-        face.BGPicFile = a.BGPicFile;
-        texture.picture = BitmapLoader::load(a.BGPicFile);
-        texture.fillType = a.SizeFitToPic ? FillType::BitmapCenter : FillType::BitmapStretch;
+    case PictureBackground: {
+        m_gradient.visible = false;
+        m_texture.visible = true;
+        m_pictureColorBegin = a.ColorBegin;
+        m_pictureColorEnd = a.ColorEnd;
+        const QFileInfo file(a.BGPicFile);
+        const bool unchanged = a.BGPicFile == m_bgPicFile && !m_texture.picture.isNull() && file.isFile()
+            && file.size() == m_pictureSize && file.lastModified() == m_pictureModified;
+        m_bgPicFile = a.BGPicFile;
+        if (!unchanged) {
+            m_pictureSize = -1;
+            m_texture.picture = BitmapLoader::load(a.BGPicFile);
+            m_pictureSize = file.size();
+            m_pictureModified = file.lastModified();
+        }
+        m_texture.fillType = a.SizeFitToPic ? FillType::BitmapCenter : FillType::BitmapStretch;
         break;
+    }
     default:
         break;
     }
 
-    face.setKeyTransparency(a.TransPic, a.TransColor);
-    if (panel.bandWidth == 0 && a.TransPic) {
-        panel.color = a.TransColor;
-        texture.normalColor = a.TransColor;
-        face.frame().frameColor = a.TransColor;
+    setKeyTransparency(a.TransPic, a.TransColor);
+    if (m_panel.bandWidth == 0 && a.TransPic) {
+        m_panel.color = a.TransColor;
+        m_texture.normalColor = a.TransColor;
+        m_frame.frameColor = a.TransColor;
     } else {
-        panel.color = DefaultPanelColor;
-        texture.normalColor = DefaultPanelColor;
-        face.frame().frameColor = DefaultFrameColor;
+        m_panel.color = DefaultPanelColor;
+        m_texture.normalColor = DefaultPanelColor;
+        m_frame.frameColor = DefaultFrameColor;
     }
 
-    face.setAlpha(a.AlphaTrans != 255, a.AlphaTrans);
+    setAlpha(a.AlphaTrans != 255, a.AlphaTrans);
 
-    face.TimeFormat = a.TimeFormat;
-    TimeLabel &label = face.label();
-    label.style = textStyleFromValue(a.TextStyle);
-    label.font = QFont(a.TextFont);
-    label.color = a.TextFontColor;
-    label.font.setPointSize(qMax(1, a.TextFontSize));
-    label.font.setBold(a.TextFontBold);
-    label.font.setItalic(a.TextFontItalic);
-    label.font.setUnderline(false);
-    label.font.setStrikeOut(false);
+    m_timeFormat = a.TimeFormat;
+    m_label.style = textStyleFromValue(a.TextStyle);
+    m_label.font = QFont(a.TextFont);
+    m_label.color = a.TextFontColor;
+    m_label.font.setPointSize(qMax(1, a.TextFontSize));
+    m_label.font.setBold(a.TextFontBold);
+    m_label.font.setItalic(a.TextFontItalic);
+    m_label.font.setUnderline(false);
+    m_label.font.setStrikeOut(false);
 
-    label.explicitPlacement = a.EnModifyTextPosition;
-    label.bounds = QRect(a.TextLeft, a.TextTop, a.TextWidth, a.TextHeight);
+    m_label.explicitPlacement = a.EnModifyTextPosition;
+    m_label.bounds = QRect(a.TextLeft, a.TextTop, a.TextWidth, a.TextHeight);
 }
 
-} // namespace
-
-void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance)
-{
-    applyLook(face, appearance, true);
-}
-
-void ApplyBuiltInAppearance(ClockFace &face)
-{
-    const ClockAppearance builtIn = BuiltInAppearance();
-    // The texture layer is reset too, though the built-in look does not show it.
-    TextureLayer &texture = face.texture();
-    texture.fillType = FillType::None;
-    texture.darkColor = builtIn.ColorBegin;
-    texture.lightColor = builtIn.ColorEnd;
-    texture.picture = QImage();
-    // Raised and lowered frame lines give the 2-pixel band.
-    applyLook(face, builtIn, false);
-}
-
-ClockAppearance CaptureAppearance(const ClockFace &face)
+ClockAppearance ClockFace::look() const
 {
     ClockAppearance a;
-    a.ShowTitlebar = face.frame().titleBar;
-    a.FormWidth = face.width();
-    a.FormHeight = face.height() - (a.ShowTitlebar ? TitleBarHeight : 0);
+    a.ShowTitlebar = m_frame.titleBar;
+    a.FormWidth = width();
+    a.FormHeight = height() - (a.ShowTitlebar ? TitleBarHeight : 0);
 
-    a.BorderOuter = int(face.panel().outer);
-    a.BorderInner = int(face.panel().inner);
-    a.BorderColor = face.panel().lineColor;
+    a.BorderOuter = int(m_panel.outer);
+    a.BorderInner = int(m_panel.inner);
+    a.BorderColor = m_panel.lineColor;
 
-    const GradientLayer &gradient = face.gradient();
-    const TextureLayer &texture = face.texture();
-    if (gradient.visible) {
+    if (m_gradient.visible) {
         a.BGStyle = GradientBackground;
-        a.ColorBegin = gradient.startColor;
-        a.ColorEnd = gradient.stopColor;
-    } else if (!face.BGPicFile.isEmpty()) {
+        a.ColorBegin = m_gradient.startColor;
+        a.ColorEnd = m_gradient.stopColor;
+    } else if (!m_bgPicFile.isEmpty()) {
         a.BGStyle = PictureBackground;
-        a.ColorBegin = 12632256;
-        a.ColorEnd = 16777215;
+        a.ColorBegin = m_pictureColorBegin;
+        a.ColorEnd = m_pictureColorEnd;
     } else {
         a.BGStyle = TextureBackground;
-        a.ColorBegin = texture.darkColor;
-        a.ColorEnd = texture.lightColor;
+        a.ColorBegin = m_texture.darkColor;
+        a.ColorEnd = m_texture.lightColor;
     }
-    a.BGDesign = texture.fillType;
-    a.BGColorDirection = directionIndex(gradient.direction);
-    a.BGPicFile = face.BGPicFile.isEmpty() ? QString() : QFileInfo(face.BGPicFile).absoluteFilePath();
-    a.SizeFitToPic = texture.fillType == FillType::BitmapCenter;
+    a.BGDesign = m_texture.fillType;
+    a.BGColorDirection = directionIndex(m_gradient.direction);
+    a.BGPicFile = m_bgPicFile.isEmpty() ? QString() : QFileInfo(m_bgPicFile).absoluteFilePath();
+    a.SizeFitToPic = m_texture.fillType == FillType::BitmapCenter;
 
-    a.TransPic = face.keyTransparency();
-    a.TransColor = face.keyColor();
-    a.AlphaTrans = face.alphaBlend() ? face.alphaValue() : 255;
+    a.TransPic = m_keyOn;
+    a.TransColor = m_keyColor;
+    a.AlphaTrans = m_alphaBlend ? m_alphaValue : 255;
 
-    const TimeLabel &label = face.label();
-    a.TimeFormat = face.TimeFormat;
-    a.TextStyle = int(label.style);
-    a.TextFont = label.font.family();
-    a.TextFontColor = label.color;
-    a.TextFontSize = label.font.pointSize();
-    a.TextFontBold = label.font.bold();
-    a.TextFontItalic = label.font.italic();
+    a.TimeFormat = m_timeFormat;
+    a.TextStyle = int(m_label.style);
+    a.TextFont = m_label.font.family();
+    a.TextFontColor = m_label.color;
+    a.TextFontSize = m_label.font.pointSize();
+    a.TextFontBold = m_label.font.bold();
+    a.TextFontItalic = m_label.font.italic();
 
-    a.EnModifyTextPosition = label.explicitPlacement;
-    const QRect bounds = face.labelRect().translated(-face.panelRect().topLeft());
+    a.EnModifyTextPosition = m_label.explicitPlacement;
+    const QRect bounds = labelRect().translated(-panelRect().topLeft());
     a.TextLeft = bounds.left();
     a.TextTop = bounds.top();
     a.TextWidth = bounds.width();
     a.TextHeight = bounds.height();
     return a;
+}
+
+void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance)
+{
+    face.setLook(appearance);
+}
+
+void ApplyBuiltInAppearance(ClockFace &face)
+{
+    face.setBuiltInLook();
+}
+
+ClockAppearance CaptureAppearance(const ClockFace &face)
+{
+    return face.look();
 }

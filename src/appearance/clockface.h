@@ -2,6 +2,7 @@
 
 #include "appearance/clockappearance.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QImage>
 #include <QWidget>
@@ -56,36 +57,47 @@ struct TimeLabel
 };
 
 /// A clock face: a window showing the time over a skinned background. The clock window and the editor's
-/// preview are both clock faces. The look lives in the state of the face's parts; ApplyAppearance sets
-/// them and CaptureAppearance reads them back.
+/// preview are both clock faces. The face takes and gives its look as one value; its parts can be read but
+/// only a look changes them.
 class ClockFace : public QWidget
 {
     Q_OBJECT
 public:
+    /// How a look sets the window's size: pinned (minimum = maximum = size), or only resized.
+    enum class Sizing
+    {
+        Pinned,
+        Free
+    };
+
     explicit ClockFace(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     ~ClockFace() override;
 
-    SkinnedFrame &frame() { return m_frame; }
-    const SkinnedFrame &frame() const { return m_frame; }
-    PanelBorder &panel() { return m_panel; }
-    const PanelBorder &panel() const { return m_panel; }
-    GradientLayer &gradient() { return m_gradient; }
-    const GradientLayer &gradient() const { return m_gradient; }
-    TextureLayer &texture() { return m_texture; }
-    const TextureLayer &texture() const { return m_texture; }
-    TimeLabel &label() { return m_label; }
-    const TimeLabel &label() const { return m_label; }
+    /// Shows `look`. The parts take it at once; the face is redrawn once for a burst of calls, when control
+    /// returns to the event loop or when it is painted or rendered. A picture that cannot be loaded throws
+    /// AppearanceError and leaves the steps after the picture undone (transparency, opacity and text keep
+    /// their previous state).
+    void setLook(const ClockAppearance &look, Sizing sizing = Sizing::Pinned);
+    /// The built-in look at start-up: the size is not pinned and the texture layer is reset as well.
+    void setBuiltInLook();
+    /// The look the face shows: what was applied, with the fields a look could not change (an unknown
+    /// texture name, a background kind outside the known ones) as the face kept them, the text rectangle
+    /// as it is laid out and the picture path made a full path.
+    ClockAppearance look() const;
 
+    const SkinnedFrame &frame() const { return m_frame; }
+    const PanelBorder &panel() const { return m_panel; }
+    const GradientLayer &gradient() const { return m_gradient; }
+    const TextureLayer &texture() const { return m_texture; }
+    const TimeLabel &label() const { return m_label; }
     bool keyTransparency() const { return m_keyOn; }
     qint32 keyColor() const { return m_keyColor; }
-    void setKeyTransparency(bool on, qint32 color);
     bool alphaBlend() const { return m_alphaBlend; }
     int alphaValue() const { return m_alphaValue; }
-    void setAlpha(bool blend, int value);
-
-    /// The pattern of the time text and the remembered picture path of a picture look.
-    QString TimeFormat;
-    QString BGPicFile;
+    /// The pattern of the time text.
+    QString timeFormat() const { return m_timeFormat; }
+    /// The picture path of a picture look as it was given; empty for the other kinds.
+    QString bgPicFile() const { return m_bgPicFile; }
 
     /// Shows a new time text; repaints only the text when it changed. Returns the area to be repainted.
     QRect setTimeText(const QString &text);
@@ -96,9 +108,6 @@ public:
     QRect panelInside() const;
     /// The time label's rectangle (window coordinates).
     QRect labelRect() const;
-
-    /// Call after changing the parts: redraws the background and refreshes the key mask.
-    void refreshLook();
 
     /// The face as it shows now, at its size.
     QImage renderFace() const;
@@ -117,6 +126,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyLook(const ClockAppearance &look, Sizing sizing);
+    void setKeyTransparency(bool on, qint32 color);
+    void setAlpha(bool blend, int value);
+    void scheduleRefresh();
+    void refreshNow();
     QImage renderBackground() const;
     void renderText();
     void paintText(QPainter &painter) const;
@@ -136,6 +150,17 @@ private:
     bool m_alphaBlend = false;
     int m_alphaValue = 255;
 
+    QString m_timeFormat;
+    QString m_bgPicFile;
+    // A picture look's two colours: the picture does not use them, but the look keeps them.
+    qint32 m_pictureColorBegin = 0;
+    qint32 m_pictureColorEnd = 0;
+    // The picture file as it was when loaded, so a burst of looks does not read it again.
+    QDateTime m_pictureModified;
+    qint64 m_pictureSize = -1;
+
+    // Drawn state, brought up to date by refreshNow() after the parts changed.
+    bool m_refreshPending = false;
     QImage m_background;
     QImage m_textImage;
     QPoint m_textOrigin;
@@ -145,10 +170,9 @@ private:
     bool m_closePressed = false;
 };
 
-/// Makes a clock face show a look. A picture that cannot be loaded throws AppearanceError and leaves the
-/// steps after the picture undone (transparency, opacity and text keep their previous state).
+/// Makes a clock face show a look (ClockFace::setLook, pinned size).
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance);
-/// Applies the built-in look at start-up: the window size is not pinned and the texture layer is reset.
+/// Applies the built-in look at start-up (ClockFace::setBuiltInLook).
 void ApplyBuiltInAppearance(ClockFace &face);
-/// The face's current look, read back from its parts; the picture path is made a full path.
+/// The face's current look (ClockFace::look).
 ClockAppearance CaptureAppearance(const ClockFace &face);

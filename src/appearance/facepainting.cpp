@@ -10,6 +10,7 @@
 #include <QtMath>
 
 #include <functional>
+#include <iterator>
 
 namespace FacePainting {
 
@@ -494,27 +495,31 @@ struct TextureKind
     TilePainter paint;
 };
 
-const QHash<QString, TextureKind> &textureKinds()
+// The painters in the order of FillType::textureNames().
+const TextureKind TextureKinds[] = {
+    { QSize(40, 20), paintAdobe },
+    { QSize(10, 40), paintAlcatraz },
+    { QSize(12, 14), paintElPaso },
+    { QSize(24, 36), paintHanoi },
+    { QSize(36, 36), paintHarvard },
+    { QSize(12, 12), paintHoles },
+    { QSize(26, 26), paintHollywood },
+    { QSize(24, 12), paintHonolulu },
+    { QSize(24, 24), paintLondon },
+    { QSize(7, 9), paintManhattan },
+    { QSize(12, 12), paintMinsk },
+    { QSize(18, 18), paintOrleans },
+    { QSize(10, 10), paintOshawa },
+    { QSize(16, 16), paintPhiladelphia },
+    { QSize(20, 20), paintPittsburg },
+    { QSize(40, 16), paintSahara },
+};
+static_assert(std::size(TextureKinds) == FillType::TextureCount, "one painter for each texture name");
+
+const TextureKind *textureKind(const QString &name)
 {
-    static const QHash<QString, TextureKind> kinds = {
-        { QStringLiteral("Adobe"), { QSize(40, 20), paintAdobe } },
-        { QStringLiteral("Alcatraz"), { QSize(10, 40), paintAlcatraz } },
-        { QStringLiteral("ElPaso"), { QSize(12, 14), paintElPaso } },
-        { QStringLiteral("Hanoi"), { QSize(24, 36), paintHanoi } },
-        { QStringLiteral("Harvard"), { QSize(36, 36), paintHarvard } },
-        { QStringLiteral("Holes"), { QSize(12, 12), paintHoles } },
-        { QStringLiteral("Hollywood"), { QSize(26, 26), paintHollywood } },
-        { QStringLiteral("Honolulu"), { QSize(24, 12), paintHonolulu } },
-        { QStringLiteral("London"), { QSize(24, 24), paintLondon } },
-        { QStringLiteral("Manhattan"), { QSize(7, 9), paintManhattan } },
-        { QStringLiteral("Minsk"), { QSize(12, 12), paintMinsk } },
-        { QStringLiteral("Orleans"), { QSize(18, 18), paintOrleans } },
-        { QStringLiteral("Oshawa"), { QSize(10, 10), paintOshawa } },
-        { QStringLiteral("Philadelphia"), { QSize(16, 16), paintPhiladelphia } },
-        { QStringLiteral("Pittsburg"), { QSize(20, 20), paintPittsburg } },
-        { QStringLiteral("Sahara"), { QSize(40, 16), paintSahara } },
-    };
-    return kinds;
+    const qsizetype index = FillType::textureNames().indexOf(name);
+    return index < 0 ? nullptr : &TextureKinds[index];
 }
 
 QImage makeTile(const TextureKind &kind, const TextureColors &colors)
@@ -537,8 +542,8 @@ QImage cachedTile(const QString &name, const TextureColors &colors)
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
-    const auto kind = textureKinds().constFind(name);
-    if (kind == textureKinds().constEnd())
+    const TextureKind *kind = textureKind(name);
+    if (!kind)
         return {};
     if (cache.size() >= 64)
         cache.clear();

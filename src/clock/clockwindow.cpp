@@ -106,7 +106,7 @@ void ClockWindow::scheduleTick()
 void ClockWindow::ClockTimerActionExecute()
 {
     const QDateTime now = m_services.time->now();
-    setTimeText(m_formatter.format(TimeFormat, now));
+    setTimeText(m_formatter.format(timeFormat(), now));
 
     if (!FormsCreated)
         createCompanionWindows();

@@ -249,9 +249,9 @@ private slots:
         QCOMPARE(face.alphaBlend(), false); // made opaque before the picture
         QVERIFY(!face.gradient().visible);
         QVERIFY(face.texture().visible);
-        QCOMPARE(face.BGPicFile, picture.BGPicFile);
+        QCOMPARE(face.bgPicFile(), picture.BGPicFile);
         QVERIFY(!face.keyTransparency());
-        QCOMPARE(face.TimeFormat, QStringLiteral("hh"));
+        QCOMPARE(face.timeFormat(), QStringLiteral("hh"));
     }
 
     void gradientPixels_data()
@@ -345,6 +345,33 @@ private slots:
         const QImage normal = render(0);
         for (int style = 1; style < TextStyleCount; ++style)
             QVERIFY2(render(style) != normal, qPrintable(QString::number(style)));
+    }
+
+    void pictureLookKeepsItsColours()
+    {
+        ClockFace face;
+        ClockAppearance look = BuiltInAppearance();
+        look.BGStyle = PictureBackground;
+        look.BGPicFile = makePicture(m_folder, QSize(40, 20), QStringLiteral("coloured.bmp"));
+        look.ColorBegin = 0x102030;
+        look.ColorEnd = 0x405060;
+        face.setLook(look);
+        QCOMPARE(face.look().ColorBegin, 0x102030);
+        QCOMPARE(face.look().ColorEnd, 0x405060);
+    }
+
+    void burstOfLooksDrawsTheLast()
+    {
+        ClockFace face;
+        ClockAppearance look = BuiltInAppearance();
+        look.FormWidth = 200;
+        look.FormHeight = 100;
+        for (const qint32 colour : { 0x0000FF, 0x00FF00, 0xFF0000 }) {
+            look.ColorBegin = colour;
+            look.ColorEnd = colour;
+            face.setLook(look);
+        }
+        QCOMPARE(QColor(face.renderFace().pixel(face.panelInside().center())), QColor(Qt::blue));
     }
 
     void newTextRepaintsOnlyTheText()

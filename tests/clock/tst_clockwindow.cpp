@@ -102,7 +102,9 @@ private slots:
         ClockWindow &clock = f.start();
         clock.ClockTimerActionExecute();
         QCOMPARE(clock.label().text, QStringLiteral("09:05:07"));
-        clock.TimeFormat = QStringLiteral("h:nn");
+        ClockAppearance look = clock.look();
+        look.TimeFormat = QStringLiteral("h:nn");
+        clock.setLook(look);
         clock.ClockTimerActionExecute();
         QCOMPARE(clock.label().text, QStringLiteral("9:05"));
     }
