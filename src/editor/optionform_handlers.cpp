@@ -97,8 +97,8 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
         m_borderColor->setColor(PanelColor);
         m_preview.setOuterStyle(BorderPresets[preset].outer);
         m_preview.setInnerStyle(BorderPresets[preset].inner);
+        // The band between the two lines follows the styles: none for "无边框", 2 pixels otherwise.
         m_preview.setFrameLineColor(m_borderColor->color());
-        m_preview.setBandWidth(preset == NoBorder ? 0 : 2);
         if (preset == NoBorder && m_transPic->isChecked())
             setMarginsToKey();
         else
@@ -113,9 +113,7 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
             m_preview.setOuterStyle(style);
         else if (tagOf(control) == 2 && frameStyleOf(m_borderInner, style))
             m_preview.setInnerStyle(style);
-        const int preset = presetOf(m_borderOuter->currentIndex(), m_borderInner->currentIndex());
-        m_borderStyle->setCurrentIndex(preset);
-        m_preview.setBandWidth(preset == NoBorder ? 0 : 2);
+        m_borderStyle->setCurrentIndex(presetOf(m_borderOuter->currentIndex(), m_borderInner->currentIndex()));
         enable(m_borderApply);
         break;
     }
@@ -141,7 +139,7 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
             m_bgColorLabel->setText(TextureColorsCaption);
             m_preview.showTexture(m_colorBegin->color(), m_colorEnd->color());
         } else {
-            m_preview.showTexture();
+            m_preview.showPicture();
         }
         enable(m_backApply);
         break;
@@ -150,25 +148,19 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
         m_preview.setFillType(m_bgDesign->currentText());
         enable(m_backApply);
         break;
-    case 6: // ColorBegin
-        if (m_bgColorLabel->text() == GradientColorsCaption)
-            m_preview.setGradientStart(m_colorBegin->color());
-        else
-            m_preview.setDarkColor(m_colorBegin->color());
+    case 6: // ColorBegin: the gradient's edge colour or the texture's dark colour, as BGColorLabel says
+        m_preview.setFirstColor(m_colorBegin->color());
         enable(m_backApply);
         break;
-    case 7: // ColorEnd
-        if (m_bgColorLabel->text() == GradientColorsCaption)
-            m_preview.setGradientStop(m_colorEnd->color());
-        else
-            m_preview.setLightColor(m_colorEnd->color());
+    case 7: // ColorEnd: the gradient's centre colour or the texture's light colour
+        m_preview.setSecondColor(m_colorEnd->color());
         enable(m_backApply);
         break;
     case 8: { // BGColorDirection
         const int direction = m_bgColorDirection->currentIndex();
         if (direction < 0 || direction > 1)
             return;
-        m_preview.setGradientDirection(DirectionTable[direction]);
+        m_preview.setGradientDirection(direction);
         enable(m_backApply);
         break;
     }
@@ -181,6 +173,7 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
         enable(m_transApply);
         break;
     case 10: // TimeFormat
+        m_preview.setTimeFormat(m_timeFormat->currentText());
         m_preview.setLabelText(m_formatter.format(m_timeFormat->currentText(), m_host.now()));
         enable(m_textApply);
         break;
@@ -215,13 +208,9 @@ void OptionForm::CheckBoxChangeActionExecute(QWidget *control)
         enable(m_sizeApply);
         break;
     case 1: // SizeFitToPic
-        if (m_sizeFitToPic->isChecked()) {
-            m_preview.setFillType(FillType::BitmapCenter);
-            if (!m_bgPicFile->text().isEmpty())
-                setFormWidthFromPicture(m_preview.loadPicture(m_bgPicFile->text()));
-        } else {
-            m_preview.setFillType(FillType::BitmapStretch);
-        }
+        m_preview.setPictureFit(m_sizeFitToPic->isChecked());
+        if (m_sizeFitToPic->isChecked() && !m_bgPicFile->text().isEmpty())
+            setFormWidthFromPicture(m_preview.loadPicture(m_bgPicFile->text()));
         enable(m_backApply);
         break;
     case 2: // TransPic
@@ -324,7 +313,7 @@ void OptionForm::SpinValueChangeActionExecute(QWidget *control)
 void OptionForm::TrackChangeActionExecute(QWidget *)
 {
     const int position = m_alphaTrans->value();
-    m_preview.setAlpha(position != 255, position);
+    m_preview.setOpacity(position);
     enable(m_transApply);
 }
 
@@ -336,12 +325,9 @@ void OptionForm::FileEditChangeActionExecute(QWidget *control)
     switch (tagOf(control)) {
     case 1: { // BGPicFile
         const QSize picture = m_preview.loadPicture(field->text());
-        if (m_sizeFitToPic->isChecked()) {
-            m_preview.setFillType(FillType::BitmapCenter);
+        m_preview.setPictureFit(m_sizeFitToPic->isChecked());
+        if (m_sizeFitToPic->isChecked())
             setFormWidthFromPicture(picture);
-        } else {
-            m_preview.setFillType(FillType::BitmapStretch);
-        }
         enable(m_backApply);
         break;
     }

@@ -22,159 +22,150 @@ PrevForm::PrevForm(QWidget *parent)
 {
     setWindowTitle(Caption);
     setObjectName(QStringLiteral("PrevForm"));
-    m_redrawTimer.setSingleShot(true);
-    m_redrawTimer.setInterval(0);
-    connect(&m_redrawTimer, &QTimer::timeout, this, &PrevForm::redraw);
-
-    frame().titleBar = true;
-    frame().frameColor = DefaultFrameColor;
-    panel().inner = FrameStyle::Lowered;
-    panel().bandWidth = 2;
-    panel().color = DefaultPanelColor;
-    texture().normalColor = DefaultPanelColor;
-    label().style = TextStyle::Raised;
-    label().text = DesignText;
+    m_look = BuiltInAppearance();
+    m_look.ShowTitlebar = true;
+    m_look.FormWidth = DesignWidth;
+    m_look.FormHeight = DesignHeight - TitleBarHeight;
+    setLook(m_look, Sizing::Free);
     setMinimumWidth(MinimumWidth);
-    resize(DesignWidth, DesignHeight);
-    redraw();
+    setTimeText(DesignText);
 }
 
-void PrevForm::lookChanged()
+void PrevForm::showLook(const ClockAppearance &look)
 {
-    m_redrawTimer.start();
+    setLook(look);
+    setMarginColors(m_panelColor, m_frameColor);
 }
 
-void PrevForm::redraw()
+void PrevForm::changed()
 {
-    m_redrawTimer.stop();
-    ++m_redraws;
-    refreshLook();
+    if (!m_pictureWithoutFile) {
+        showLook(m_look);
+        return;
+    }
+    // Until a picture is loaded the picture kind shows the texture layer with the fill it has.
+    ClockAppearance shown = m_look;
+    shown.BGStyle = TextureBackground;
+    if (m_fitChosen)
+        shown.BGDesign = m_look.SizeFitToPic ? FillType::BitmapCenter : FillType::BitmapStretch;
+    else
+        shown.BGDesign = texture().fillType;
+    shown.ColorBegin = texture().darkColor;
+    shown.ColorEnd = texture().lightColor;
+    showLook(shown);
 }
 
 void PrevForm::setFormWidth(int width)
 {
-    setMinimumWidth(width);
-    setMaximumWidth(width);
-    resize(width, height());
+    m_look.FormWidth = width;
+    changed();
 }
 
 void PrevForm::setFormHeight(int height)
 {
-    const int total = height + TitleBarHeight;
-    setMinimumHeight(total);
-    setMaximumHeight(total);
-    resize(width(), total);
+    m_look.FormHeight = height;
+    changed();
 }
 
 void PrevForm::setTransparency(bool on, qint32 keyColor)
 {
-    setKeyTransparency(on, keyColor);
-    lookChanged();
+    m_look.TransPic = on;
+    m_look.TransColor = keyColor;
+    changed();
 }
 
 void PrevForm::setKeyColor(qint32 color)
 {
-    setKeyTransparency(keyTransparency(), color);
-    lookChanged();
+    m_look.TransColor = color;
+    changed();
+}
+
+void PrevForm::setOpacity(int alpha)
+{
+    m_look.AlphaTrans = qBound(0, alpha, 255);
+    changed();
 }
 
 void PrevForm::setFrameColor(qint32 color)
 {
-    frame().frameColor = color;
-    lookChanged();
+    m_frameColor = color;
+    setMarginColors(m_panelColor, m_frameColor);
 }
 
 void PrevForm::setOuterStyle(FrameStyle style)
 {
-    panel().outer = style;
-    lookChanged();
+    m_look.BorderOuter = int(style);
+    changed();
 }
 
 void PrevForm::setInnerStyle(FrameStyle style)
 {
-    panel().inner = style;
-    lookChanged();
+    m_look.BorderInner = int(style);
+    changed();
 }
 
 void PrevForm::setFrameLineColor(qint32 color)
 {
-    panel().lineColor = color;
-    lookChanged();
-}
-
-void PrevForm::setBandWidth(int width)
-{
-    panel().bandWidth = width;
-    lookChanged();
+    m_look.BorderColor = color;
+    changed();
 }
 
 void PrevForm::setMarginsToKey(qint32 keyColor)
 {
-    panel().color = keyColor;
-    texture().normalColor = keyColor;
-    frame().frameColor = keyColor;
-    lookChanged();
+    m_panelColor = keyColor;
+    m_frameColor = keyColor;
+    setMarginColors(m_panelColor, m_frameColor);
 }
 
 void PrevForm::setMarginsToDefault()
 {
-    panel().color = DefaultPanelColor;
-    texture().normalColor = DefaultPanelColor;
-    frame().frameColor = DefaultFrameColor;
-    lookChanged();
+    m_panelColor = DefaultPanelColor;
+    m_frameColor = DefaultFrameColor;
+    setMarginColors(m_panelColor, m_frameColor);
 }
 
 void PrevForm::showGradient(qint32 startColor, qint32 stopColor)
 {
-    gradient().visible = true;
-    gradient().startColor = startColor;
-    gradient().stopColor = stopColor;
-    texture().visible = false;
-    lookChanged();
-}
-
-void PrevForm::showTexture()
-{
-    gradient().visible = false;
-    texture().visible = true;
-    lookChanged();
+    m_pictureWithoutFile = false;
+    m_look.BGStyle = GradientBackground;
+    m_look.ColorBegin = startColor;
+    m_look.ColorEnd = stopColor;
+    changed();
 }
 
 void PrevForm::showTexture(qint32 darkColor, qint32 lightColor)
 {
-    texture().darkColor = darkColor;
-    texture().lightColor = lightColor;
-    showTexture();
+    m_pictureWithoutFile = false;
+    m_look.BGStyle = TextureBackground;
+    m_look.ColorBegin = darkColor;
+    m_look.ColorEnd = lightColor;
+    changed();
 }
 
-void PrevForm::setGradientStart(qint32 color)
+void PrevForm::showPicture()
 {
-    gradient().startColor = color;
-    lookChanged();
+    m_pictureWithoutFile = m_look.BGPicFile.isEmpty();
+    m_fitChosen = false;
+    m_look.BGStyle = PictureBackground;
+    changed();
 }
 
-void PrevForm::setGradientStop(qint32 color)
+void PrevForm::setFirstColor(qint32 color)
 {
-    gradient().stopColor = color;
-    lookChanged();
+    m_look.ColorBegin = color;
+    changed();
 }
 
-void PrevForm::setGradientDirection(GradientDirection direction)
+void PrevForm::setSecondColor(qint32 color)
 {
-    gradient().direction = direction;
-    lookChanged();
+    m_look.ColorEnd = color;
+    changed();
 }
 
-void PrevForm::setDarkColor(qint32 color)
+void PrevForm::setGradientDirection(int directionIndex)
 {
-    texture().darkColor = color;
-    lookChanged();
-}
-
-void PrevForm::setLightColor(qint32 color)
-{
-    texture().lightColor = color;
-    lookChanged();
+    m_look.BGColorDirection = directionIndex;
+    changed();
 }
 
 void PrevForm::setFillType(const QString &name)
@@ -182,15 +173,30 @@ void PrevForm::setFillType(const QString &name)
     const QString fill = FillType::canonicalName(name);
     if (fill.isEmpty())
         return;
-    texture().fillType = fill;
-    lookChanged();
+    if (fill == FillType::BitmapCenter || fill == FillType::BitmapStretch) {
+        setPictureFit(fill == FillType::BitmapCenter);
+        return;
+    }
+    m_look.BGDesign = fill;
+    changed();
+}
+
+void PrevForm::setPictureFit(bool centred)
+{
+    m_look.SizeFitToPic = centred;
+    m_fitChosen = true;
+    changed();
 }
 
 QSize PrevForm::loadPicture(const QString &path)
 {
-    texture().picture = BitmapLoader::load(path);
-    lookChanged();
-    return texture().picture.size();
+    // Loaded here first, so that a picture that fails changes nothing.
+    const QSize size = BitmapLoader::load(path).size();
+    m_look.BGPicFile = path;
+    if (m_look.BGStyle == PictureBackground)
+        m_pictureWithoutFile = false;
+    changed();
+    return size;
 }
 
 void PrevForm::setLabelText(const QString &text)
@@ -198,71 +204,80 @@ void PrevForm::setLabelText(const QString &text)
     setTimeText(text);
 }
 
+void PrevForm::setTimeFormat(const QString &pattern)
+{
+    m_look.TimeFormat = pattern;
+    changed();
+}
+
 void PrevForm::setTextStyle(TextStyle style)
 {
-    label().style = style;
-    lookChanged();
+    m_look.TextStyle = int(style);
+    changed();
 }
 
 void PrevForm::setFontFace(const QString &face)
 {
-    label().font.setFamily(face);
-    lookChanged();
+    m_look.TextFont = face;
+    changed();
 }
 
 void PrevForm::setFontSize(int points)
 {
-    label().font.setPointSize(qMax(1, points));
-    lookChanged();
+    m_look.TextFontSize = points;
+    changed();
 }
 
 void PrevForm::setBold(bool on)
 {
-    label().font.setBold(on);
-    lookChanged();
+    m_look.TextFontBold = on;
+    changed();
 }
 
 void PrevForm::setItalic(bool on)
 {
-    label().font.setItalic(on);
-    lookChanged();
+    m_look.TextFontItalic = on;
+    changed();
 }
 
 void PrevForm::setTextColor(qint32 color)
 {
-    label().color = color;
-    lookChanged();
+    m_look.TextFontColor = color;
+    changed();
 }
 
 void PrevForm::setExplicitPlacement(bool on, const QRect &bounds)
 {
-    label().explicitPlacement = on;
-    label().bounds = bounds;
-    lookChanged();
+    m_look.EnModifyTextPosition = on;
+    m_look.TextLeft = bounds.left();
+    m_look.TextTop = bounds.top();
+    m_look.TextWidth = bounds.width();
+    m_look.TextHeight = bounds.height();
+    changed();
 }
 
 void PrevForm::setLabelWidth(int width)
 {
-    label().bounds.setWidth(width);
-    lookChanged();
+    m_look.TextWidth = width;
+    changed();
 }
 
 void PrevForm::setLabelHeight(int height)
 {
-    label().bounds.setHeight(height);
-    lookChanged();
+    m_look.TextHeight = height;
+    changed();
 }
 
 void PrevForm::setLabelLeft(int left)
 {
-    label().bounds.moveLeft(left);
-    lookChanged();
+    m_look.TextLeft = left;
+    changed();
 }
 
 void PrevForm::setLabelTop(int top)
 {
-    label().bounds.moveTop(top);
-    lookChanged();
+    m_look.TextTop = top;
+    changed();
 }
 
 void PrevForm::setOutline(bool shown)
@@ -275,6 +290,7 @@ void PrevForm::setOutline(bool shown)
 
 void PrevForm::paintEvent(QPaintEvent *event)
 {
+    ++m_paints;
     ClockFace::paintEvent(event);
     if (!m_outline)
         return;
@@ -284,15 +300,9 @@ void PrevForm::paintEvent(QPaintEvent *event)
         colorFromValue(panel().color));
 }
 
-void PrevForm::resizeEvent(QResizeEvent *event)
-{
-    // Width and height arrive one after the other; the face is redrawn once for both.
-    QWidget::resizeEvent(event);
-    lookChanged();
-}
-
 void PrevForm::mousePressEvent(QMouseEvent *event)
 {
+    // Only the title bar moves the preview; its face is no drag surface.
     if (event->button() != Qt::LeftButton || event->position().y() >= 1 + TitleBarHeight)
         return;
     if (QWindow *handle = windowHandle())

@@ -2,13 +2,15 @@
 
 #include "appearance/clockface.h"
 
-#include <QTimer>
-
 /// The preview window "预览窗口": a second clock face on which every edit of the look page shows at once.
 ///
-/// It always shows its title bar, so its window is TitleBarHeight pixels higher than the edited height.
-/// Only the title bar moves it; its face neither moves the window nor opens a menu. A burst of changes
-/// costs one redraw: every setter only marks the look dirty.
+/// The editor's handlers change one property at a time; the preview keeps the look they build and shows it
+/// through ClockFace::setLook, which draws once for a burst of changes. Two things the handlers decide apart
+/// from the look: the margin colours (panel, picture margins, frame line), which each handler sets by a rule
+/// of its own, and the picture kind before any picture is loaded, which shows the texture layer as it was.
+///
+/// The preview always shows its title bar, so its window is TitleBarHeight pixels higher than the edited
+/// height. Only the title bar moves it; its face neither moves the window nor opens a menu.
 class PrevForm : public ClockFace
 {
     Q_OBJECT
@@ -25,33 +27,37 @@ public:
     void setTransparency(bool on, qint32 keyColor);
     /// A new key colour; transparency stays on or off.
     void setKeyColor(qint32 color);
+    /// 255 turns alpha blending off; anything lower turns it on with that opacity.
+    void setOpacity(int alpha);
     void setFrameColor(qint32 color);
 
-    // The panel
+    // The panel; the band width follows the two styles.
     void setOuterStyle(FrameStyle style);
     void setInnerStyle(FrameStyle style);
     void setFrameLineColor(qint32 color);
-    void setBandWidth(int width);
-    /// Panel colour, texture margins and frame line take the key colour, so that they vanish with it.
+    /// Panel colour, picture margins and frame line take the key colour, so that they vanish with it.
     void setMarginsToKey(qint32 keyColor);
     void setMarginsToDefault();
 
     // The background layers
     void showGradient(qint32 startColor, qint32 stopColor);
-    void showTexture();
     void showTexture(qint32 darkColor, qint32 lightColor);
-    void setGradientStart(qint32 color);
-    void setGradientStop(qint32 color);
-    void setGradientDirection(GradientDirection direction);
-    void setDarkColor(qint32 color);
-    void setLightColor(qint32 color);
+    /// The picture kind: the texture layer with its fill type and picture as they are.
+    void showPicture();
+    /// The first of the two colours (gradient start or texture dark colour) and the second.
+    void setFirstColor(qint32 color);
+    void setSecondColor(qint32 color);
+    void setGradientDirection(int directionIndex);
     /// A name the texture layer does not know leaves the fill type as it was.
     void setFillType(const QString &name);
-    /// Loads the texture layer's picture; throws AppearanceError when it cannot. Returns its size.
+    /// Centred at its own size (true) or stretched over the panel's inside.
+    void setPictureFit(bool centred);
+    /// Loads the picture; throws AppearanceError when it cannot, changing nothing. Returns its size.
     QSize loadPicture(const QString &path);
 
     // The time label
     void setLabelText(const QString &text);
+    void setTimeFormat(const QString &pattern);
     void setTextStyle(TextStyle style);
     void setFontFace(const QString &face);
     void setFontSize(int points);
@@ -68,21 +74,26 @@ public:
     void setOutline(bool shown);
     bool outlineShown() const { return m_outline; }
 
-    /// Looks redrawn since the window was made; a burst of setters counts once.
-    int redrawCount() const { return m_redraws; }
+    /// Paint events since the window was made; a burst of changes paints once.
+    int paintCount() const { return m_paints; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    void lookChanged();
-    void redraw();
+    void showLook(const ClockAppearance &look);
+    void changed();
 
-    QTimer m_redrawTimer;
-    int m_redraws = 0;
+    ClockAppearance m_look;
+    // A picture kind chosen before a picture was loaded.
+    bool m_pictureWithoutFile = false;
+    // The picture's fit was chosen since, so the texture layer shows that picture mode.
+    bool m_fitChosen = false;
+    qint32 m_panelColor = DefaultPanelColor;
+    qint32 m_frameColor = DefaultFrameColor;
     bool m_outline = false;
+    int m_paints = 0;
 };

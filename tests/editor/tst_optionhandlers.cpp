@@ -110,65 +110,67 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
         QTest::addColumn<QString>("apply");
+        // A list entry chosen first ("BGStyle=1"), so that the property shows.
+        QTest::addColumn<QString>("setup");
 
         // Lists and colour boxes
-        QTest::newRow("list 0 BorderStyle") << "BorderStyle" << QVariant(2) << "outer" << QVariant(9) << "BorderApply";
-        QTest::newRow("list 1 BorderOuter") << "BorderOuter" << QVariant(3) << "outer" << QVariant(3) << "BorderApply";
+        QTest::newRow("list 0 BorderStyle") << "BorderStyle" << QVariant(2) << "outer" << QVariant(9) << "BorderApply" << "";
+        QTest::newRow("list 1 BorderOuter") << "BorderOuter" << QVariant(3) << "outer" << QVariant(3) << "BorderApply" << "";
         QTest::newRow("list 2 BorderInner") << "BorderInner" << QVariant(11) << "inner" << QVariant(11)
-                                            << "BorderApply";
+                                            << "BorderApply" << "";
         QTest::newRow("colour 3 BorderColor") << "BorderColor" << QVariant(0x0000FF) << "lineColor"
-                                              << QVariant(0x0000FF) << "BorderApply";
-        QTest::newRow("list 4 BGStyle") << "BGStyle" << QVariant(1) << "textureShown" << QVariant(true) << "BackApply";
+                                              << QVariant(0x0000FF) << "BorderApply" << "";
+        QTest::newRow("list 4 BGStyle") << "BGStyle" << QVariant(1) << "textureShown" << QVariant(true) << "BackApply" << "";
         QTest::newRow("list 5 BGDesign") << "BGDesign" << QVariant(3) << "fillType" << QVariant(QStringLiteral("Hanoi"))
-                                         << "BackApply";
+                                         << "BackApply" << "BGStyle=1";
         QTest::newRow("colour 6 ColorBegin") << "ColorBegin" << QVariant(0x123456) << "gradientStart"
-                                             << QVariant(0x123456) << "BackApply";
+                                             << QVariant(0x123456) << "BackApply" << "";
         QTest::newRow("colour 7 ColorEnd") << "ColorEnd" << QVariant(0x654321) << "gradientStop"
-                                           << QVariant(0x654321) << "BackApply";
+                                           << QVariant(0x654321) << "BackApply" << "";
         QTest::newRow("list 8 BGColorDirection") << "BGColorDirection" << QVariant(1) << "direction" << QVariant(1)
-                                                 << "BackApply";
+                                                 << "BackApply" << "";
         QTest::newRow("colour 9 TransColor") << "TransColor" << QVariant(0x00FF00) << "keyColor"
-                                             << QVariant(0x00FF00) << "TransApply";
+                                             << QVariant(0x00FF00) << "TransApply" << "";
         QTest::newRow("list 10 TimeFormat") << "TimeFormat" << QVariant(QStringLiteral("hh:mm")) << "labelText" << QVariant(QStringLiteral("15:04"))
-                                            << "TextApply";
-        QTest::newRow("list 11 TextStyle") << "TextStyle" << QVariant(3) << "textStyle" << QVariant(3) << "TextApply";
+                                            << "TextApply" << "";
+        QTest::newRow("list 11 TextStyle") << "TextStyle" << QVariant(3) << "textStyle" << QVariant(3) << "TextApply" << "";
         QTest::newRow("colour 13 TextFontColor") << "TextFontColor" << QVariant(0x0000FF) << "textColor"
-                                                 << QVariant(0x0000FF) << "TextApply";
+                                                 << QVariant(0x0000FF) << "TextApply" << "";
         // Check boxes (each click toggles the box from its initial state)
         QTest::newRow("check 0 ShowTitlebar") << "ShowTitlebar" << QVariant() << "frameColor"
-                                              << QVariant(DefaultFrameColor) << "SizeApply";
+                                              << QVariant(DefaultFrameColor) << "SizeApply" << "";
         QTest::newRow("check 1 SizeFitToPic") << "SizeFitToPic" << QVariant() << "fillType"
-                                              << QVariant(FillType::BitmapStretch) << "BackApply";
-        QTest::newRow("check 2 TransPic") << "TransPic" << QVariant() << "keyOn" << QVariant(false) << "TransApply";
+                                              << QVariant(FillType::BitmapStretch) << "BackApply" << "BGStyle=2";
+        QTest::newRow("check 2 TransPic") << "TransPic" << QVariant() << "keyOn" << QVariant(false) << "TransApply" << "";
         QTest::newRow("check 3 TextFontBold") << "TextFontBold" << QVariant() << "bold" << QVariant(true)
-                                              << "TextApply";
+                                              << "TextApply" << "";
         QTest::newRow("check 4 TextFontItalic") << "TextFontItalic" << QVariant() << "italic" << QVariant(false)
-                                                << "TextApply";
+                                                << "TextApply" << "";
         QTest::newRow("check 5 EnModifyTextPosition") << "EnModifyTextPosition" << QVariant() << "explicit"
-                                                      << QVariant(true) << "TextPosApply";
-        QTest::newRow("check 100 AutoRun") << "AutoRun" << QVariant() << "" << QVariant() << "SysApply";
-        QTest::newRow("check 101 StayOnTop") << "StayOnTop" << QVariant() << "" << QVariant() << "SysApply";
-        QTest::newRow("check 102 AutoHide") << "AutoHide" << QVariant() << "" << QVariant() << "SysApply";
-        QTest::newRow("check 105 DisAlarmWav") << "DisAlarmWav" << QVariant() << "" << QVariant() << "SysApply";
-        QTest::newRow("check 106 DisOCHint") << "DisOCHint" << QVariant() << "" << QVariant() << "SysApply";
+                                                      << QVariant(true) << "TextPosApply" << "";
+        QTest::newRow("check 100 AutoRun") << "AutoRun" << QVariant() << "" << QVariant() << "SysApply" << "";
+        QTest::newRow("check 101 StayOnTop") << "StayOnTop" << QVariant() << "" << QVariant() << "SysApply" << "";
+        QTest::newRow("check 102 AutoHide") << "AutoHide" << QVariant() << "" << QVariant() << "SysApply" << "";
+        QTest::newRow("check 105 DisAlarmWav") << "DisAlarmWav" << QVariant() << "" << QVariant() << "SysApply" << "";
+        QTest::newRow("check 106 DisOCHint") << "DisOCHint" << QVariant() << "" << QVariant() << "SysApply" << "";
         // Number boxes
         QTest::newRow("number 0 FormWidth") << "FormWidth" << QVariant(300) << "width" << QVariant(300)
-                                            << "SizeApply";
+                                            << "SizeApply" << "";
         QTest::newRow("number 1 FormHeight") << "FormHeight" << QVariant(100) << "height" << QVariant(123)
-                                             << "SizeApply";
+                                             << "SizeApply" << "";
         QTest::newRow("number 2 TextFontSize") << "TextFontSize" << QVariant(30) << "pointSize" << QVariant(30)
-                                               << "TextApply";
+                                               << "TextApply" << "";
         QTest::newRow("number 3 TextWidth") << "TextWidth" << QVariant(90) << "labelWidth" << QVariant(90)
-                                            << "TextPosApply";
+                                            << "TextPosApply" << "";
         QTest::newRow("number 4 TextHeight") << "TextHeight" << QVariant(20) << "labelHeight" << QVariant(20)
-                                             << "TextPosApply";
+                                             << "TextPosApply" << "";
         QTest::newRow("number 5 TextLeft") << "TextLeft" << QVariant(11) << "labelLeft" << QVariant(11)
-                                           << "TextPosApply";
-        QTest::newRow("number 6 TextTop") << "TextTop" << QVariant(9) << "labelTop" << QVariant(9) << "TextPosApply";
-        QTest::newRow("number 103 AutoHideTime") << "AutoHideTime" << QVariant(30) << "" << QVariant() << "SysApply";
+                                           << "TextPosApply" << "";
+        QTest::newRow("number 6 TextTop") << "TextTop" << QVariant(9) << "labelTop" << QVariant(9) << "TextPosApply" << "";
+        QTest::newRow("number 103 AutoHideTime") << "AutoHideTime" << QVariant(30) << "" << QVariant() << "SysApply" << "";
         // The track bar
         QTest::newRow("track AlphaTrans") << "AlphaTrans" << QVariant(128) << "alpha" << QVariant(128)
-                                          << "TransApply";
+                                          << "TransApply" << "";
     }
     void eachTagSetsItsPreviewPropertyAndEnablesItsApply()
     {
@@ -177,8 +179,13 @@ private slots:
         QFETCH(QString, property);
         QFETCH(QVariant, expected);
         QFETCH(QString, apply);
+        QFETCH(QString, setup);
         EditorFixture f;
         f.openLookPage();
+        if (!setup.isEmpty()) {
+            const QStringList choice = setup.split(u'=');
+            userChanges(f.control<QWidget>(choice[0]), choice[1].toInt());
+        }
         disableApplyButtons(f);
         auto *widget = f.control<QWidget>(control);
         widget->setEnabled(true);

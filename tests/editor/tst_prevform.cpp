@@ -40,31 +40,37 @@ private slots:
         preview.setFormWidth(130);
         preview.setFormHeight(50);
         QCOMPARE(preview.size(), QSize(130, 73));
+        QVERIFY(preview.look().ShowTitlebar);
+        QCOMPARE(preview.look().FormHeight, 50);
         QCOMPARE(preview.minimumSize(), QSize(130, 73));
         QCOMPARE(preview.maximumSize(), QSize(130, 73));
         preview.resize(400, 300);
         QCOMPARE(preview.size(), QSize(130, 73));
     }
 
-    void aBurstOfChangesIsRedrawnOnce()
+    void aBurstOfChangesIsPaintedOnce()
     {
         PrevForm preview;
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QTRY_VERIFY(preview.paintCount() > 0);
         QCoreApplication::processEvents();
-        const int before = preview.redrawCount();
+        const int before = preview.paintCount();
         for (int width = 130; width < 330; width += 10) {
             preview.setFormWidth(width);
             preview.setFormHeight(width / 2);
-            preview.setGradientStart(width);
+            preview.setFirstColor(width);
             preview.setOuterStyle(FrameStyle(width % FrameStyleCount));
             preview.setFontSize(8 + width % 40);
+            preview.setOpacity(width % 256);
         }
-        QCOMPARE(preview.redrawCount(), before);
+        QCOMPARE(preview.paintCount(), before);
         QCoreApplication::processEvents();
-        QCOMPARE(preview.redrawCount(), before + 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(preview.paintCount(), before + 1);
         // What was drawn is the last state.
-        QCOMPARE(preview.renderFace().size(), QSize(320, 160 + TitleBarHeight));
+        QCOMPARE(preview.size(), QSize(320, 160 + TitleBarHeight));
+        QCOMPARE(preview.gradient().startColor, 320);
     }
 
     void outlineDrawsAFrameAroundTheLabel()
