@@ -2,11 +2,16 @@
 
 #include "appearance/clockappearance.h"
 
+#include <QVariant>
+
 class IniFile;
+struct LookProperty;
 
 /// Reads a skin; a missing file, key or unparsable value gives the reader's default for that key.
 ClockAppearance ReadSkinFile(const QString &path);
 ClockAppearance readSkin(const IniFile &file);
+/// One key of a skin, as a value of the property's type; `fallback` when it is missing or unreadable.
+QVariant readSkinValue(const IniFile &file, const LookProperty &key, const QVariant &fallback);
 
 /// Writes all 28 keys into the skin file at `path`, keeping whatever else the file holds.
 /// Throws AppearanceError "Unable to write to <path>" when the file cannot be written.

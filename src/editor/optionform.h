@@ -2,8 +2,12 @@
 
 #include "appearance/timeformatter.h"
 
+#include <QVariant>
 #include <QWidget>
+#include <functional>
 
+struct ClockAppearance;
+struct LookProperty;
 class ColorBox;
 class EditorHost;
 class FontBox;
@@ -88,6 +92,24 @@ private:
     Control *named(Control *control, const QString &name, int tag);
     QComboBox *makeList(const QString &name, int tag, const QStringList &entries);
     void connectHandlers();
+
+    // The look page's bindings
+    enum class ValueOrigin
+    {
+        Clock,
+        SkinFile
+    };
+    QWidget *controlOf(const LookProperty &property) const;
+    /// Puts a value into a control without running its handler. An index outside a list leaves the list
+    /// without a choice when it comes from a skin file and as it was when it comes from the clock.
+    void putIntoControl(QWidget *control, const QVariant &value, ValueOrigin origin);
+    QVariant valueOfControl(const QWidget *control) const;
+    void runChangeHandler(QWidget *control);
+    /// Sets every look control in the order of the look's properties and runs its handler.
+    void loadLook(const std::function<QVariant(const LookProperty &)> &valueOf, ValueOrigin origin);
+    ClockAppearance controlsLook() const;
+    void openSkin();
+    void saveSkin();
 
     // The handlers' shared steps
     void runHandler(void (OptionForm::*handler)(QWidget *), QWidget *control);

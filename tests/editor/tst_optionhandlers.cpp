@@ -136,15 +136,15 @@ private slots:
         QTest::newRow("list 11 TextStyle") << "TextStyle" << QVariant(3) << "textStyle" << QVariant(3) << "TextApply" << "";
         QTest::newRow("colour 13 TextFontColor") << "TextFontColor" << QVariant(0x0000FF) << "textColor"
                                                  << QVariant(0x0000FF) << "TextApply" << "";
-        // Check boxes (each click toggles the box from its initial state)
+        // Check boxes; each click toggles the box from the built-in look the page reloaded
         QTest::newRow("check 0 ShowTitlebar") << "ShowTitlebar" << QVariant() << "frameColor"
                                               << QVariant(DefaultFrameColor) << "SizeApply" << "";
         QTest::newRow("check 1 SizeFitToPic") << "SizeFitToPic" << QVariant() << "fillType"
                                               << QVariant(FillType::BitmapStretch) << "BackApply" << "BGStyle=2";
-        QTest::newRow("check 2 TransPic") << "TransPic" << QVariant() << "keyOn" << QVariant(false) << "TransApply" << "";
+        QTest::newRow("check 2 TransPic") << "TransPic" << QVariant() << "keyOn" << QVariant(true) << "TransApply" << "";
         QTest::newRow("check 3 TextFontBold") << "TextFontBold" << QVariant() << "bold" << QVariant(true)
                                               << "TextApply" << "";
-        QTest::newRow("check 4 TextFontItalic") << "TextFontItalic" << QVariant() << "italic" << QVariant(false)
+        QTest::newRow("check 4 TextFontItalic") << "TextFontItalic" << QVariant() << "italic" << QVariant(true)
                                                 << "TextApply" << "";
         QTest::newRow("check 5 EnModifyTextPosition") << "EnModifyTextPosition" << QVariant() << "explicit"
                                                       << QVariant(true) << "TextPosApply" << "";
