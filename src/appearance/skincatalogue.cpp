@@ -23,6 +23,11 @@ SkinCatalogue::SkinCatalogue(QObject *parent)
     : QObject(parent)
 { }
 
+QString SkinCatalogue::skinFile(const QString &skinFolder, const QString &name)
+{
+    return QDir(skinFolder).filePath(name + SkinSuffix);
+}
+
 QStringList SkinCatalogue::enumerateSkinFiles(const QString &skinFolder)
 {
     QStringList names;

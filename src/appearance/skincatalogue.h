@@ -16,6 +16,8 @@ public:
     static constexpr int MaxItems = 100;
     /// The skin the program writes at exit and reads at start; the catalogue does not offer it.
     static QString defaultSkinName() { return QStringLiteral("Default"); }
+    /// The file of the skin `name` in `skinFolder`: the name with ".csk".
+    static QString skinFile(const QString &skinFolder, const QString &name);
 
     explicit SkinCatalogue(QObject *parent = nullptr);
 

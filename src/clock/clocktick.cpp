@@ -1,7 +1,5 @@
 #include "clock/clocktick.h"
 
-#include <QDir>
-
 IdleWatch::Action IdleWatch::step(const QPoint &pointer, int autoHideTime)
 {
     Action action = Action::None;
@@ -33,11 +31,6 @@ int HourlyChime::hourToStrike(const QDateTime &now)
         return -1;
     m_lastStruck = hourStart;
     return now.time().hour();
-}
-
-QString chimeFile(const QString &programFolder, int hour)
-{
-    return QDir(programFolder).filePath(QStringLiteral("res/wav/%1.wav").arg(hour));
 }
 
 QPoint keepOnScreen(const QRect &window, const QRect &screen)

@@ -40,9 +40,6 @@ private:
     QDateTime m_lastStruck;
 };
 
-/// The chime file of an hour: program folder + "res/wav/<hour>.wav".
-QString chimeFile(const QString &programFolder, int hour);
-
 /// The window's top-left corner pulled back onto the screen: left and top first, then right and bottom,
 /// so a window larger than the screen ends aligned to its right or bottom edge.
 QPoint keepOnScreen(const QRect &window, const QRect &screen);

@@ -6,7 +6,7 @@
 #include "clock/clocktrayicon.h"
 #include "platform/autostart.h"
 #include "platform/desktop.h"
-#include "platform/messageservice.h"
+#include "platform/dialogs.h"
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
 #include "platform/timesource.h"
@@ -15,18 +15,48 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <stdexcept>
 
 namespace {
 
-const QString DefaultSkin = QStringLiteral("Default");
 const QString SkinFolderMissing
     = QStringLiteral("警告: 无法保存当前外观！\n原因: 外观文件目录不存在且无法创建。");
 
 } // namespace
 
+QStringList ClockServices::missing() const
+{
+    QStringList names;
+    const std::pair<const void *, const char *> required[] = {
+        { settings, "settings" },
+        { autostart, "autostart" },
+        { sound, "sound" },
+        { time, "time" },
+        { desktop, "desktop" },
+        { dialogs, "dialogs" },
+    };
+    for (const auto &[service, name] : required) {
+        if (!service)
+            names.append(QLatin1String(name));
+    }
+    if (programFolder.path().isEmpty())
+        names.append(QStringLiteral("programFolder"));
+    return names;
+}
+
+const ClockServices &ClockWindow::checked(const ClockServices &services)
+{
+    const QStringList missing = services.missing();
+    if (!missing.isEmpty())
+        throw std::invalid_argument(
+            "the clock window needs these services: " + missing.join(u", ").toStdString());
+    return services;
+}
+
 ClockWindow::ClockWindow(const ClockServices &services, QWidget *parent)
     : ClockFace(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_services(services)
+    , m_services(checked(services))
+    , m_companions(*this, services.companions)
 {
     setWindowTitle(Caption);
     m_clockTimer.setSingleShot(true);
@@ -46,35 +76,27 @@ ClockWindow::ClockWindow(const ClockServices &services, QWidget *parent)
 
 ClockWindow::~ClockWindow() = default;
 
-QString ClockWindow::skinFolder() const
-{
-    return QDir(m_services.programFolder).filePath(QStringLiteral("csk"));
-}
-
 void ClockWindow::report(const QString &text)
 {
-    m_services.messages->showMessage(text, isVisible() ? this : nullptr);
+    m_services.dialogs->message(text, isVisible() ? this : nullptr);
 }
 
 void ClockWindow::LoadLastOptionActionExecute()
 {
     // A failure in one step is reported and the next steps still run, so the clock never starts frozen.
-    if (QFileInfo::exists(QDir(skinFolder()).filePath(DefaultSkin + QStringLiteral(".csk"))))
-        SkinListClick(DefaultSkin);
+    const QString defaultSkin = SkinCatalogue::defaultSkinName();
+    if (QFileInfo::exists(SkinCatalogue::skinFile(m_services.programFolder.skinFolder(), defaultSkin)))
+        SkinListClick(defaultSkin);
     else
         ApplyBuiltInAppearance(*this);
 
     loadSettings();
 
-    m_catalogue.build(SkinCatalogue::enumerateSkinFiles(skinFolder()));
+    refreshSkins();
 
     m_trayIcon = new ClockTrayIcon(this);
     connect(m_trayIcon, &ClockTrayIcon::menuRequested, this, &ClockWindow::showMenu);
 
-    FormsCreated = false;
-    OptionShown = false;
-    TaskShown = false;
-    PrevShown = false;
     m_idle.HiddenByIdle = false;
     scheduleTick();
 }
@@ -108,13 +130,12 @@ void ClockWindow::ClockTimerActionExecute()
     const QDateTime now = m_services.time->now();
     setTimeText(m_formatter.format(timeFormat(), now));
 
-    if (!FormsCreated)
-        createCompanionWindows();
+    m_companions.createWindows();
 
     if (!m_settings.DisOCHint) {
         const int hour = m_chime.hourToStrike(m_services.time->now());
         if (hour >= 0)
-            m_services.sound->play(chimeFile(m_services.programFolder, hour));
+            m_services.sound->play(m_services.programFolder.chimeFile(hour));
     }
 
     if (m_settings.AutoHide) {
@@ -134,32 +155,20 @@ void ClockWindow::ClockTimerActionExecute()
     if (onScreen != pos())
         move(onScreen);
 
-    if (PrevShown && m_prevForm)
-        m_prevForm->tick(now);
-}
-
-void ClockWindow::createCompanionWindows()
-{
-    // The windows beside the clock are made here, on the first tick, once.
-    if (CompanionFactory *factory = m_services.companions) {
-        m_taskForm = factory->createTaskForm();
-        m_optionForm = factory->createOptionForm();
-        m_prevForm = factory->createPrevForm();
-    }
-    FormsCreated = true;
+    m_companions.tick(now);
+    m_ticks.tick(now);
 }
 
 void ClockWindow::SkinListClick(const QString &name)
 {
-    const QString path = QDir(skinFolder()).filePath(name + QStringLiteral(".csk"));
+    const QString path = SkinCatalogue::skinFile(m_services.programFolder.skinFolder(), name);
     try {
         ApplyAppearance(*this, ReadSkinFile(path));
     } catch (const AppearanceError &error) {
         report(error.message());
         return;
     }
-    if (PrevShown && m_optionForm)
-        m_optionForm->reload();
+    m_companions.skinApplied();
 }
 
 void ClockWindow::chooseSkin(const QString &name)
@@ -180,13 +189,13 @@ void ClockWindow::ClockMenuActionExecute(QAction *action)
         return;
     switch (action->data().toInt()) {
     case ClockMenu::OptionCommand:
-        showOptionPage(0);
+        m_companions.showOptionPage(0);
         break;
     case ClockMenu::EditSkinCommand:
-        showOptionPage(1);
+        m_companions.showOptionPage(1);
         break;
     case ClockMenu::TaskListCommand:
-        showCalendar();
+        m_companions.showCalendar();
         break;
     case ClockMenu::HideCommand:
         toggleHidden(action);
@@ -197,67 +206,6 @@ void ClockWindow::ClockMenuActionExecute(QAction *action)
     default:
         break;
     }
-}
-
-void ClockWindow::showOptionPage(int page)
-{
-    if (!FormsCreated)
-        createCompanionWindows();
-    if (TaskShown) {
-        if (m_taskForm)
-            m_taskForm->closeWindow();
-        TaskShown = false;
-    }
-    if (!m_optionForm)
-        return;
-    m_optionForm->setPage(page);
-    if (!OptionShown) {
-        m_optionForm->showWindow();
-        OptionShown = true;
-    } else {
-        if (page == 0 && PrevShown) {
-            if (m_prevForm)
-                m_prevForm->closeWindow();
-            PrevShown = false;
-        }
-        m_optionForm->reload();
-    }
-    if (page == 1 && !PrevShown && m_prevForm) {
-        const QRect editor = m_optionForm->frameGeometry();
-        m_prevForm->placeAt(QPoint(editor.left() + editor.width(), editor.top()));
-        m_prevForm->showWindow();
-        PrevShown = true;
-    }
-}
-
-void ClockWindow::showCalendar()
-{
-    if (!FormsCreated)
-        createCompanionWindows();
-    if (OptionShown) {
-        if (m_optionForm)
-            m_optionForm->closeWindow();
-        optionFormClosed();
-    }
-    if (!TaskShown && m_taskForm) {
-        m_taskForm->showWindow();
-        TaskShown = true;
-    }
-}
-
-void ClockWindow::optionFormClosed()
-{
-    OptionShown = false;
-    if (PrevShown) {
-        if (m_prevForm)
-            m_prevForm->closeWindow();
-        PrevShown = false;
-    }
-}
-
-void ClockWindow::taskFormClosed()
-{
-    TaskShown = false;
 }
 
 void ClockWindow::toggleHidden(QAction *action)
@@ -302,14 +250,67 @@ void ClockWindow::SaveAllOptions()
 
 void ClockWindow::saveLook()
 {
-    const QString folder = skinFolder();
+    const QString folder = m_services.programFolder.skinFolder();
     if (!QDir().mkpath(folder)) {
         report(SkinFolderMissing);
         return;
     }
     try {
-        WriteSkinFile(QDir(folder).filePath(DefaultSkin + QStringLiteral(".csk")), CaptureAppearance(*this));
+        WriteSkinFile(
+            SkinCatalogue::skinFile(folder, SkinCatalogue::defaultSkinName()), CaptureAppearance(*this));
     } catch (const AppearanceError &error) {
         report(error.message());
     }
+}
+
+void ClockWindow::setLook(const ClockAppearance &look)
+{
+    ClockFace::setLook(look);
+}
+
+void ClockWindow::setSettings(const ClockSettings &settings)
+{
+    const std::optional<qint32> x = m_settings.PositionX;
+    const std::optional<qint32> y = m_settings.PositionY;
+    m_settings = settings;
+    m_settings.PositionX = x;
+    m_settings.PositionY = y;
+    const bool written = m_settings.AutoRun ? m_services.autostart->write(m_services.executablePath)
+                                            : m_services.autostart->remove();
+    if (!written)
+        report(QStringLiteral("Failed to set data for 'Tarrowin'"));
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != m_settings.StayOnTop) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, m_settings.StayOnTop);
+        // Changing a window flag hides the window.
+        if (shown)
+            show();
+    }
+}
+
+void ClockWindow::addSkinOnTop(const QString &name)
+{
+    m_catalogue.addOnTop(name);
+}
+
+void ClockWindow::removeSkin(const QString &name)
+{
+    m_catalogue.remove(name);
+}
+
+void ClockWindow::refreshSkins()
+{
+    m_catalogue.build(SkinCatalogue::enumerateSkinFiles(m_services.programFolder.skinFolder()));
+}
+
+void ClockWindow::setTrayAnimated(bool on)
+{
+    if (m_trayIcon)
+        m_trayIcon->setAnimated(on);
+}
+
+void ClockWindow::playReminderSound()
+{
+    if (!m_settings.AlarmWavFile.isEmpty() && !m_settings.DisAlarmWav)
+        m_services.sound->play(m_settings.AlarmWavFile);
 }

@@ -3,24 +3,27 @@
 #include "appearance/clockface.h"
 #include "appearance/skincatalogue.h"
 #include "appearance/timeformatter.h"
+#include "clock/clockcontrol.h"
 #include "clock/clocksettings.h"
 #include "clock/clocktick.h"
-#include "clock/companionwindow.h"
+#include "clock/clockticks.h"
+#include "clock/companionwindows.h"
+#include "platform/programfolder.h"
 
 #include <QTimer>
-#include <memory>
 
 class Autostart;
 class ClockMenu;
 class ClockTrayIcon;
 class Desktop;
-class MessageService;
+class Dialogs;
 class QAction;
 class SettingsStore;
 class SoundPlayer;
 class TimeSource;
 
-/// The services the clock window reaches the system through.
+/// The services the clock window reaches the system through. All but `companions` are required; the
+/// window checks them once, when it is built.
 struct ClockServices
 {
     SettingsStore *settings = nullptr;
@@ -28,27 +31,31 @@ struct ClockServices
     SoundPlayer *sound = nullptr;
     TimeSource *time = nullptr;
     Desktop *desktop = nullptr;
-    MessageService *messages = nullptr;
+    Dialogs *dialogs = nullptr;
+    /// Makes the windows beside the clock; null when the build has none.
     CompanionFactory *companions = nullptr;
-    /// The executable's folder, where "csk" and "res/wav" live.
-    QString programFolder;
+    ProgramFolder programFolder { QString() };
     QString executablePath;
+
+    /// The names of the required services that are missing; empty when all are there.
+    QStringList missing() const;
 };
 
 /// The clock window: a frameless clock face that keeps the time, the settings and the menu.
-class ClockWindow : public ClockFace
+class ClockWindow : public ClockFace, public ClockControl
 {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Morvane");
 
-    /// Creates the window and runs the start-up sequence.
+    /// Creates the window and runs the start-up sequence. Throws std::invalid_argument naming the missing
+    /// services when a required one is null.
     explicit ClockWindow(const ClockServices &services, QWidget *parent = nullptr);
     ~ClockWindow() override;
 
     /// The start-up sequence: default look, settings, skin catalogue, tick.
     void LoadLastOptionActionExecute();
-    /// One tick: time text, lazy creation, chime, idle hiding, keeping on screen, preview time.
+    /// One tick: time text, lazy creation, chime, idle hiding, keeping on screen, preview time, tick events.
     void ClockTimerActionExecute();
     /// The exit save: settings with the window's position, then the look as the default skin.
     void SaveAllOptions();
@@ -60,25 +67,24 @@ public:
     /// Another copy of the program was started: show the clock and bring it forward.
     void activate();
 
-    const ClockSettings &settings() const { return m_settings; }
+    // ClockControl
+    ClockAppearance look() const override { return ClockFace::look(); }
+    void setLook(const ClockAppearance &look) override;
+    ClockSettings settings() const override { return m_settings; }
+    void setSettings(const ClockSettings &settings) override;
+    QStringList skinNames() const override { return m_catalogue.names(); }
+    void addSkinOnTop(const QString &name) override;
+    void removeSkin(const QString &name) override;
+    void refreshSkins() override;
+    void setTrayAnimated(bool on) override;
+    void playReminderSound() override;
+    ClockTicks &ticks() override { return m_ticks; }
+    CompanionWindows &companions() override { return m_companions; }
+
     SkinCatalogue &catalogue() { return m_catalogue; }
     ClockMenu *menu() const { return m_menu; }
     ClockTrayIcon *trayIcon() const { return m_trayIcon; }
-    QString skinFolder() const;
-
-    /// The windows beside the clock; empty before the first tick or when not part of this build.
-    CompanionWindow *taskForm() const { return m_taskForm.get(); }
-    CompanionWindow *optionForm() const { return m_optionForm.get(); }
-    CompanionWindow *prevForm() const { return m_prevForm.get(); }
-
-    /// The options window's and calendar tool's close handlers report here.
-    void optionFormClosed();
-    void taskFormClosed();
-
-    bool FormsCreated = false;
-    bool OptionShown = false;
-    bool TaskShown = false;
-    bool PrevShown = false;
+    const ProgramFolder &programFolder() const { return m_services.programFolder; }
 
 signals:
     /// The window has closed and saved; the program ends.
@@ -88,16 +94,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static const ClockServices &checked(const ClockServices &services);
     void FormCloseQuery();
-    void createCompanionWindows();
     void loadSettings();
     void placeWindow(const ClockSettings &settings);
     void saveLook();
     void scheduleTick();
     void showMenu(const QPoint &globalPos);
     void chooseSkin(const QString &name);
-    void showOptionPage(int page);
-    void showCalendar();
     void toggleHidden(QAction *action);
     void report(const QString &text);
 
@@ -107,10 +111,9 @@ private:
     IdleWatch m_idle;
     HourlyChime m_chime;
     SkinCatalogue m_catalogue;
+    ClockTicks m_ticks;
+    CompanionWindows m_companions;
     QTimer m_clockTimer;
     ClockMenu *m_menu = nullptr;
     ClockTrayIcon *m_trayIcon = nullptr;
-    std::unique_ptr<CompanionWindow> m_taskForm;
-    std::unique_ptr<CompanionWindow> m_optionForm;
-    std::unique_ptr<CompanionWindow> m_prevForm;
 };

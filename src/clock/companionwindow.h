@@ -2,10 +2,14 @@
 
 #include <QDateTime>
 #include <QRect>
+#include <functional>
 #include <memory>
 
-/// What the clock's menu needs of the windows it opens beside the clock: the calendar tool, the options
-/// window and the preview. Each of those windows implements it.
+class ClockControl;
+
+/// What the clock needs of a window beside it: the calendar tool, the options window, the preview and the
+/// reminder window each implement it. Such a window reaches the clock only through the ClockControl it was
+/// made with.
 class CompanionWindow
 {
 public:
@@ -20,17 +24,35 @@ public:
     virtual void reload() { }
     /// The options window turns to its general (0) or look (1) page; others ignore it.
     virtual void setPage(int page) { Q_UNUSED(page) }
-    /// Once a second while shown; the preview refreshes its time text.
+    /// Once a second while the preview is shown; the preview refreshes its time text.
     virtual void tick(const QDateTime &now) { Q_UNUSED(now) }
+
+    /// Set by CompanionWindows when it makes the window; run by reportClosed().
+    void setClosedHandler(std::function<void()> handler) { m_closedHandler = std::move(handler); }
+
+protected:
+    /// The window's close handler calls this whenever the window closes, by the user or by closeWindow(),
+    /// so the clock's menu knows the window is no longer shown.
+    void reportClosed()
+    {
+        if (m_closedHandler)
+            m_closedHandler();
+    }
+
+private:
+    std::function<void()> m_closedHandler;
 };
 
-/// Creates the windows beside the clock on the clock's first tick, in this order: the calendar tool, the
-/// options window, the preview. A window that does not exist in this build comes back empty.
+/// Makes the windows beside the clock, each when it is first needed: the calendar tool, the options window
+/// and the preview on the clock's first tick, in that order, and the reminder window at the first reminder.
+/// Each gets the clock it serves. A window that is not part of this build comes back empty, which is
+/// what the defaults here return.
 class CompanionFactory
 {
 public:
     virtual ~CompanionFactory() = default;
-    virtual std::unique_ptr<CompanionWindow> createTaskForm() = 0;
-    virtual std::unique_ptr<CompanionWindow> createOptionForm() = 0;
-    virtual std::unique_ptr<CompanionWindow> createPrevForm() = 0;
+    virtual std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock);
+    virtual std::unique_ptr<CompanionWindow> createOptionForm(ClockControl &clock);
+    virtual std::unique_ptr<CompanionWindow> createPrevForm(ClockControl &clock);
+    virtual std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock);
 };

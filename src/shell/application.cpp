@@ -1,14 +1,14 @@
 #include "shell/application.h"
 
-#include "platform/messageservice.h"
+#include "platform/dialogs.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <exception>
 
-Application::Application(int &argc, char **argv, MessageService &messages)
+Application::Application(int &argc, char **argv, Dialogs &dialogs)
     : QApplication(argc, argv)
-    , m_messages(messages)
+    , m_dialogs(dialogs)
 {
     setApplicationName(QStringLiteral("Tarrowin"));
     setOrganizationName(QStringLiteral("Brisquel"));
@@ -20,9 +20,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        m_messages.showMessage(QString::fromUtf8(error.what()));
+        m_dialogs.message(QString::fromUtf8(error.what()));
     } catch (...) {
-        m_messages.showMessage(QString());
+        m_dialogs.message(QString());
     }
     return false;
 }

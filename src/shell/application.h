@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-class MessageService;
+class Dialogs;
 
 /// The application object. An error that escapes an event handler is shown in a message box with its
 /// text, and the program goes on.
@@ -13,7 +13,7 @@ public:
     /// The title the program is known by; the single-instance guard builds its names from it.
     static inline const QString Title = QStringLiteral("Morvane (DELVOR 3.0 特别版)");
 
-    Application(int &argc, char **argv, MessageService &messages);
+    Application(int &argc, char **argv, Dialogs &dialogs);
 
     bool notify(QObject *receiver, QEvent *event) override;
 
@@ -23,5 +23,5 @@ public:
     static void preferX11Platform();
 
 private:
-    MessageService &m_messages;
+    Dialogs &m_dialogs;
 };

@@ -1,21 +1,21 @@
 #include "clock/clockwindow.h"
 #include "platform/closerequests.h"
 #include "platform/desktop.h"
-#include "platform/messageservice.h"
+#include "platform/dialogs.h"
+#include "platform/programfolder.h"
 #include "platform/qsettingsstore.h"
 #include "platform/qtsoundplayer.h"
 #include "platform/singleinstance.h"
 #include "platform/timesource.h"
 #include "platform/xdgautostart.h"
 #include "shell/application.h"
-
-#include <QDir>
+#include "shell/shellcompanionfactory.h"
 
 int main(int argc, char *argv[])
 {
     Application::preferX11Platform();
-    MessageBoxService messages;
-    Application app(argc, argv, messages);
+    QtDialogs dialogs;
+    Application app(argc, argv, dialogs);
 
     SingleInstance instance(Application::Title);
     if (!instance.acquire())
@@ -35,8 +35,10 @@ int main(int argc, char *argv[])
     services.sound = &sound;
     services.time = &time;
     services.desktop = &desktop;
-    services.messages = &messages;
-    services.programFolder = QCoreApplication::applicationDirPath();
+    services.dialogs = &dialogs;
+    services.programFolder = ProgramFolder::ofExecutable();
+    ShellCompanionFactory companions(dialogs, services.programFolder, sound, time);
+    services.companions = &companions;
     services.executablePath = QCoreApplication::applicationFilePath();
 
     ClockWindow clock(services);

@@ -12,7 +12,7 @@ const QDateTime justAfterMidnight(QDate(2026, 3, 7), QTime(0, 0, 0, 1));
 
 } // namespace
 
-class TstTimeFormatter : public QObject
+class TestTimeFormatter : public QObject
 {
     Q_OBJECT
 
@@ -23,7 +23,7 @@ private slots:
     void invalidTimeGivesEmptyText();
 };
 
-void TstTimeFormatter::format_data()
+void TestTimeFormatter::format_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("pattern");
@@ -150,7 +150,7 @@ void TstTimeFormatter::format_data()
     row("fi time separator", QStringLiteral("fi_FI"), "hh:nn:ss", morning, "09.05.03");
 }
 
-void TstTimeFormatter::format()
+void TestTimeFormatter::format()
 {
     QFETCH(QString, locale);
     QFETCH(QString, pattern);
@@ -161,7 +161,7 @@ void TstTimeFormatter::format()
     QCOMPARE(formatter.format(pattern, time), expected);
 }
 
-void TstTimeFormatter::cLocaleWholeForms()
+void TestTimeFormatter::cLocaleWholeForms()
 {
     const TimeFormatter formatter { QLocale::c() };
     QCOMPARE(formatter.format(QString(), morning), QStringLiteral("7 Mar 2026 09:05:03"));
@@ -171,11 +171,11 @@ void TstTimeFormatter::cLocaleWholeForms()
     QCOMPARE(formatter.format(QStringLiteral("dd/mm hh:nn"), morning), QStringLiteral("07/03 09:05"));
 }
 
-void TstTimeFormatter::invalidTimeGivesEmptyText()
+void TestTimeFormatter::invalidTimeGivesEmptyText()
 {
     const TimeFormatter formatter { QLocale::c() };
     QCOMPARE(formatter.format(QStringLiteral("hh:nn"), QDateTime()), QString());
 }
 
-QTEST_GUILESS_MAIN(TstTimeFormatter)
+QTEST_GUILESS_MAIN(TestTimeFormatter)
 #include "tst_timeformatter.moc"

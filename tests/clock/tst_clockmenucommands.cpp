@@ -6,15 +6,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-FakeCompanion *fake(CompanionWindow *window)
-{
-    return static_cast<FakeCompanion *>(window);
-}
-
-} // namespace
-
 class TestClockMenuCommands : public QObject
 {
     Q_OBJECT
@@ -25,13 +16,11 @@ private:
         clock.ClockMenuActionExecute(clock.menu()->commandAction(tag));
     }
 
-    // A started clock whose editor closes its preview when it closes, as the real editor does.
+    // A started clock after its first tick, with the windows beside it made.
     static ClockWindow &startWithWindows(ClockFixture &f)
     {
         ClockWindow &clock = f.start();
         clock.ClockTimerActionExecute();
-        fake(clock.optionForm())->onClose = [&clock] { clock.optionFormClosed(); };
-        fake(clock.taskForm())->onClose = [&clock] { clock.taskFormClosed(); };
         f.companions.m_log.clear();
         return clock;
     }
@@ -44,8 +33,8 @@ private slots:
         run(clock, ClockMenu::OptionCommand);
         QCOMPARE(f.companions.m_log,
             (QStringList { QStringLiteral("option page 0"), QStringLiteral("option show") }));
-        QVERIFY(clock.OptionShown);
-        QVERIFY(!clock.PrevShown);
+        QVERIFY(clock.companions().optionShown());
+        QVERIFY(!clock.companions().prevShown());
     }
 
     void lookPageOpensThePreviewToTheEditorsRight()
@@ -56,7 +45,7 @@ private slots:
         const QStringList expected = { QStringLiteral("option page 1"), QStringLiteral("option show"),
             QStringLiteral("preview place 500,80"), QStringLiteral("preview show") };
         QCOMPARE(f.companions.m_log, expected);
-        QVERIFY(clock.OptionShown && clock.PrevShown);
+        QVERIFY(clock.companions().optionShown() && clock.companions().prevShown());
 
         // Again while open: the editor reloads and the open preview stays where it is.
         f.companions.m_log.clear();
@@ -87,8 +76,8 @@ private slots:
         const QStringList expected = { QStringLiteral("option page 0"), QStringLiteral("preview close"),
             QStringLiteral("option reload") };
         QCOMPARE(f.companions.m_log, expected);
-        QVERIFY(clock.OptionShown);
-        QVERIFY(!clock.PrevShown);
+        QVERIFY(clock.companions().optionShown());
+        QVERIFY(!clock.companions().prevShown());
     }
 
     void calendarAndEditorNeverShowTogether()
@@ -101,14 +90,15 @@ private slots:
         const QStringList closeBoth = { QStringLiteral("option close"), QStringLiteral("preview close"),
             QStringLiteral("task show") };
         QCOMPARE(f.companions.m_log, closeBoth);
-        QVERIFY(clock.TaskShown && !clock.OptionShown && !clock.PrevShown);
+        QVERIFY(clock.companions().taskShown() && !clock.companions().optionShown()
+            && !clock.companions().prevShown());
 
         f.companions.m_log.clear();
         run(clock, ClockMenu::OptionCommand);
         const QStringList closeCalendar = { QStringLiteral("task close"), QStringLiteral("option page 0"),
             QStringLiteral("option show") };
         QCOMPARE(f.companions.m_log, closeCalendar);
-        QVERIFY(!clock.TaskShown && clock.OptionShown);
+        QVERIFY(!clock.companions().taskShown() && clock.companions().optionShown());
     }
 
     void commandBeforeTheFirstTickCreatesTheWindows()
@@ -116,11 +106,11 @@ private slots:
         ClockFixture f;
         ClockWindow &clock = f.start();
         run(clock, ClockMenu::TaskListCommand);
-        QVERIFY(clock.FormsCreated);
+        QVERIFY(clock.companions().formsCreated());
         QCOMPARE(f.companions.m_log.mid(0, 3),
             (QStringList { QStringLiteral("create task"), QStringLiteral("create option"),
                 QStringLiteral("create preview") }));
-        QVERIFY(clock.TaskShown);
+        QVERIFY(clock.companions().taskShown());
         clock.ClockTimerActionExecute();
         QCOMPARE(f.companions.m_log.count(QStringLiteral("create task")), 1);
     }
@@ -167,7 +157,8 @@ private slots:
         stray.setData(tag);
         clock.ClockMenuActionExecute(&stray);
         QVERIFY(f.companions.m_log.isEmpty());
-        QVERIFY(!clock.OptionShown && !clock.TaskShown && !clock.PrevShown);
+        QVERIFY(!clock.companions().optionShown() && !clock.companions().taskShown()
+            && !clock.companions().prevShown());
     }
 
     void choosingASkinMovesItToTheTopAndAppliesIt()
@@ -227,7 +218,7 @@ private slots:
         QDir().mkpath(f.skinFolder());
         WriteSkinFile(f.skinPath(QStringLiteral("broken")), picture);
         clock.SkinListClick(QStringLiteral("broken"));
-        QCOMPARE(f.messages.m_messages, QStringList { QStringLiteral("Bitmap image is not valid") });
+        QCOMPARE(f.dialogs.m_messages, QStringList { QStringLiteral("Bitmap image is not valid") });
         QVERIFY(f.companions.m_log.isEmpty());
         QVERIFY(!clock.alphaBlend());
     }

@@ -80,21 +80,6 @@ private slots:
         QCOMPARE(chime.hourToStrike(QDateTime(QDate(2026, 12, 14), QTime(8, 0))), 8);
     }
 
-    void chimeFileNamesTheHourWithoutLeadingZero_data()
-    {
-        QTest::addColumn<int>("hour");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("midnight") << 0 << QStringLiteral("/opt/clock/res/wav/0.wav");
-        QTest::newRow("one in the afternoon") << 13 << QStringLiteral("/opt/clock/res/wav/13.wav");
-    }
-    void chimeFileNamesTheHourWithoutLeadingZero()
-    {
-        QFETCH(int, hour);
-        QFETCH(QString, file);
-        QCOMPARE(chimeFile(QStringLiteral("/opt/clock/"), hour), file);
-        QCOMPARE(chimeFile(QStringLiteral("/opt/clock"), hour), file);
-    }
-
     void keepOnScreen_data()
     {
         QTest::addColumn<QRect>("window");

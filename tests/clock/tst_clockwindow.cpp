@@ -23,8 +23,9 @@ private slots:
         QVERIFY(clock.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(clock.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(CaptureAppearance(clock).FormWidth, 130);
-        QVERIFY(!clock.FormsCreated && !clock.OptionShown && !clock.TaskShown && !clock.PrevShown);
-        QVERIFY(f.messages.m_messages.isEmpty());
+        QVERIFY(!clock.companions().formsCreated() && !clock.companions().optionShown()
+            && !clock.companions().taskShown() && !clock.companions().prevShown());
+        QVERIFY(f.dialogs.m_messages.isEmpty());
     }
 
     void firstRunWindowIsAsWideAsTheDefaultSkin()
@@ -71,7 +72,7 @@ private slots:
         WriteSkinFile(f.skinPath(QStringLiteral("Night")), BuiltInAppearance());
         ClockWindow &clock = f.start();
         QCOMPARE(
-            f.messages.m_messages, QStringList { QStringLiteral("Invalid data type for 'AutoHideTime'") });
+            f.dialogs.m_messages, QStringList { QStringLiteral("Invalid data type for 'AutoHideTime'") });
         QCOMPARE(clock.settings().AutoHideTime, 5);
         QCOMPARE(clock.pos().x(), 40);
         QCOMPARE(clock.catalogue().names(), QStringList { QStringLiteral("Night") });
@@ -88,11 +89,11 @@ private slots:
         WriteSkinFile(f.skinPath(QStringLiteral("Default")), picture);
         ClockWindow &clock = f.start();
         QCOMPARE(
-            f.messages.m_messages, QStringList { QStringLiteral("Cannot open file ") + picture.BGPicFile });
+            f.dialogs.m_messages, QStringList { QStringLiteral("Cannot open file ") + picture.BGPicFile });
         QCOMPARE(clock.pos(), QPoint(1024 - 130, 0)); // settings still read and applied
         QCOMPARE(f.autostart.m_writes, 1);
         clock.ClockTimerActionExecute(); // and the tick runs
-        QVERIFY(clock.FormsCreated);
+        QVERIFY(clock.companions().formsCreated());
     }
 
     void tickShowsTheTimeInTheClocksPattern()
@@ -119,7 +120,7 @@ private slots:
         const QStringList expected = { QStringLiteral("create task"), QStringLiteral("create option"),
             QStringLiteral("create preview") };
         QCOMPARE(f.companions.m_log, expected);
-        QVERIFY(clock.FormsCreated);
+        QVERIFY(clock.companions().formsCreated());
     }
 
     void hourlyChime_data()
@@ -262,7 +263,7 @@ private slots:
         clock.show();
         QVERIFY(clock.close());
         QCOMPARE(closed.count(), 1);
-        QCOMPARE(f.messages.m_messages, QStringList { message });
+        QCOMPARE(f.dialogs.m_messages, QStringList { message });
         QCOMPARE(QFileInfo::exists(f.skinPath(QStringLiteral("Default"))), !folderBlocked);
     }
 };

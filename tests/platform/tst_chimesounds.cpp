@@ -58,7 +58,7 @@ QString chimeFile(int hour)
 
 } // namespace
 
-class TstChimeSounds : public QObject
+class TestChimeSounds : public QObject
 {
     Q_OBJECT
 
@@ -68,14 +68,14 @@ private slots:
     void lengthFollowsTheStrokeCount();
 };
 
-void TstChimeSounds::everyHourHasAChime_data()
+void TestChimeSounds::everyHourHasAChime_data()
 {
     QTest::addColumn<int>("hour");
     for (int hour = 0; hour < 24; ++hour)
         QTest::addRow("%d", hour) << hour;
 }
 
-void TstChimeSounds::everyHourHasAChime()
+void TestChimeSounds::everyHourHasAChime()
 {
     QFETCH(int, hour);
 
@@ -95,7 +95,7 @@ void TstChimeSounds::everyHourHasAChime()
     QVERIFY2(peak < 32767, "not clipped");
 }
 
-void TstChimeSounds::lengthFollowsTheStrokeCount()
+void TestChimeSounds::lengthFollowsTheStrokeCount()
 {
     const auto seconds = [](int hour) { return readWav(chimeFile(hour)).seconds(); };
     // Midnight and noon strike twelve, 13 o'clock strikes one like 1 o'clock.
@@ -106,5 +106,5 @@ void TstChimeSounds::lengthFollowsTheStrokeCount()
         QVERIFY2(seconds(hour) < seconds(hour + 1), qPrintable(QString::number(hour)));
 }
 
-QTEST_GUILESS_MAIN(TstChimeSounds)
+QTEST_GUILESS_MAIN(TestChimeSounds)
 #include "tst_chimesounds.moc"

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <memory>
 
-class TstCloseRequests : public QObject
+class TestCloseRequests : public QObject
 {
     Q_OBJECT
 
@@ -21,19 +21,19 @@ private:
     std::unique_ptr<CloseRequests> m_requests;
 };
 
-void TstCloseRequests::initTestCase()
+void TestCloseRequests::initTestCase()
 {
     // Created here rather than with the test object: Qt Test installs its own crash handlers for these
     // signals when the run starts, and ours have to replace them.
     m_requests = std::make_unique<CloseRequests>();
 }
 
-void TstCloseRequests::cleanupTestCase()
+void TestCloseRequests::cleanupTestCase()
 {
     m_requests.reset();
 }
 
-void TstCloseRequests::signalAsksToClose_data()
+void TestCloseRequests::signalAsksToClose_data()
 {
     QTest::addColumn<int>("signalNumber");
     QTest::newRow("SIGTERM") << SIGTERM;
@@ -41,7 +41,7 @@ void TstCloseRequests::signalAsksToClose_data()
     QTest::newRow("SIGINT") << SIGINT;
 }
 
-void TstCloseRequests::signalAsksToClose()
+void TestCloseRequests::signalAsksToClose()
 {
     QFETCH(int, signalNumber);
 
@@ -53,5 +53,5 @@ void TstCloseRequests::signalAsksToClose()
     QCOMPARE(requests.count(), 1);
 }
 
-QTEST_MAIN(TstCloseRequests)
+QTEST_MAIN(TestCloseRequests)
 #include "tst_closerequests.moc"

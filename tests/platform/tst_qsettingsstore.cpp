@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTest>
 
-class TstQSettingsStore : public QObject
+class TestQSettingsStore : public QObject
 {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ private:
     QString m_configHome;
 };
 
-void TstQSettingsStore::initTestCase()
+void TestQSettingsStore::initTestCase()
 {
     // The runner gives every test process a fresh configuration folder; without it we would write into the
     // real user's settings.
@@ -27,14 +27,14 @@ void TstQSettingsStore::initTestCase()
     QVERIFY2(!m_configHome.isEmpty(), "run through run-isolated.sh");
 }
 
-void TstQSettingsStore::cleanup()
+void TestQSettingsStore::cleanup()
 {
     const QString folder = m_configHome + QLatin1String("/Brisquel");
     QFile::remove(folder);
     QDir(folder).removeRecursively();
 }
 
-void TstQSettingsStore::writesTheUserConfigFile()
+void TestQSettingsStore::writesTheUserConfigFile()
 {
     QSettingsStore store;
     const QString expectedFile = m_configHome + QLatin1String("/Brisquel/Tarrowin.conf");
@@ -53,7 +53,7 @@ void TstQSettingsStore::writesTheUserConfigFile()
     QVERIFY2(text.contains("AlarmWavFile="), text.constData());
 }
 
-void TstQSettingsStore::readsBackAndRemoves()
+void TestQSettingsStore::readsBackAndRemoves()
 {
     {
         QSettingsStore store;
@@ -79,7 +79,7 @@ void TstQSettingsStore::readsBackAndRemoves()
     QVERIFY(!file.readAll().contains("StayOnTop"));
 }
 
-void TstQSettingsStore::syncReportsAFileThatCannotBeWritten()
+void TestQSettingsStore::syncReportsAFileThatCannotBeWritten()
 {
     // A plain file where the folder should be: no permission trick, so it fails for root as well.
     QFile blocker(m_configHome + QLatin1String("/Brisquel"));
@@ -103,5 +103,5 @@ void TstQSettingsStore::syncReportsAFileThatCannotBeWritten()
     QVERIFY2(text.contains("PositionY=7\n") && text.contains("PositionX=8\n"), text.constData());
 }
 
-QTEST_GUILESS_MAIN(TstQSettingsStore)
+QTEST_GUILESS_MAIN(TestQSettingsStore)
 #include "tst_qsettingsstore.moc"

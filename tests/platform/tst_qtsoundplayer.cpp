@@ -7,7 +7,7 @@
 #include <QTimer>
 
 // Only files that cannot be played are used here, so no sound ever reaches a device.
-class TstQtSoundPlayer : public QObject
+class TestQtSoundPlayer : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private:
     QTemporaryDir m_folder;
 };
 
-void TstQtSoundPlayer::missingFileBeepsAtOnce_data()
+void TestQtSoundPlayer::missingFileBeepsAtOnce_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("empty name") << QString();
@@ -28,7 +28,7 @@ void TstQtSoundPlayer::missingFileBeepsAtOnce_data()
     QTest::newRow("a folder") << m_folder.path();
 }
 
-void TstQtSoundPlayer::missingFileBeepsAtOnce()
+void TestQtSoundPlayer::missingFileBeepsAtOnce()
 {
     QFETCH(QString, file);
 
@@ -38,7 +38,7 @@ void TstQtSoundPlayer::missingFileBeepsAtOnce()
     QCOMPARE(beeps, 1);
 }
 
-void TstQtSoundPlayer::unplayableFileBeeps()
+void TestQtSoundPlayer::unplayableFileBeeps()
 {
     const QString file = m_folder.filePath(QStringLiteral("broken.wav"));
     QFile broken(file);
@@ -70,5 +70,5 @@ void TstQtSoundPlayer::unplayableFileBeeps()
     }
 }
 
-QTEST_MAIN(TstQtSoundPlayer)
+QTEST_MAIN(TestQtSoundPlayer)
 #include "tst_qtsoundplayer.moc"

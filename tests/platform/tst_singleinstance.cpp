@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TstSingleInstance : public QObject
+class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ private slots:
     void lockLivesInTheRuntimeFolder();
 };
 
-void TstSingleInstance::secondCopyActivatesTheFirst()
+void TestSingleInstance::secondCopyActivatesTheFirst()
 {
     SingleInstance first(QStringLiteral("Tarrowin"));
     QVERIFY(first.acquire());
@@ -35,7 +35,7 @@ void TstSingleInstance::secondCopyActivatesTheFirst()
     QCOMPARE(activations.count(), 2);
 }
 
-void TstSingleInstance::otherNamesAreIndependent()
+void TestSingleInstance::otherNamesAreIndependent()
 {
     SingleInstance clock(QStringLiteral("Tarrowin"));
     SingleInstance other(QStringLiteral("Tarrowin Preview"));
@@ -44,7 +44,7 @@ void TstSingleInstance::otherNamesAreIndependent()
     QVERIFY(clock.lockFileName() != other.lockFileName());
 }
 
-void TstSingleInstance::lockIsFreedWhenTheCopyEnds()
+void TestSingleInstance::lockIsFreedWhenTheCopyEnds()
 {
     {
         SingleInstance first(QStringLiteral("Tarrowin"));
@@ -54,7 +54,7 @@ void TstSingleInstance::lockIsFreedWhenTheCopyEnds()
     QVERIFY(next.acquire());
 }
 
-void TstSingleInstance::takesOverTheLockOfACrashedCopy_data()
+void TestSingleInstance::takesOverTheLockOfACrashedCopy_data()
 {
     QTest::addColumn<QByteArray>("lockContent");
 
@@ -72,7 +72,7 @@ void TstSingleInstance::takesOverTheLockOfACrashedCopy_data()
         + QSysInfo::machineHostName().toUtf8() + '\n');
 }
 
-void TstSingleInstance::takesOverTheLockOfACrashedCopy()
+void TestSingleInstance::takesOverTheLockOfACrashedCopy()
 {
     QFETCH(QByteArray, lockContent);
 
@@ -89,7 +89,7 @@ void TstSingleInstance::takesOverTheLockOfACrashedCopy()
     QVERIFY(!second.acquire());
 }
 
-void TstSingleInstance::lockLivesInTheRuntimeFolder()
+void TestSingleInstance::lockLivesInTheRuntimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QVERIFY2(!runtime.isEmpty(), "run through run-isolated.sh");
@@ -100,5 +100,5 @@ void TstSingleInstance::lockLivesInTheRuntimeFolder()
     QVERIFY(QFile::exists(instance.lockFileName()));
 }
 
-QTEST_GUILESS_MAIN(TstSingleInstance)
+QTEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_singleinstance.moc"

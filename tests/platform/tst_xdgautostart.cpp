@@ -43,7 +43,7 @@ QString readBack(const QString &value)
 
 } // namespace
 
-class TstXdgAutostart : public QObject
+class TestXdgAutostart : public QObject
 {
     Q_OBJECT
 
@@ -59,7 +59,7 @@ private:
     QString m_autostartFolder;
 };
 
-void TstXdgAutostart::initTestCase()
+void TestXdgAutostart::initTestCase()
 {
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     QVERIFY2(!configHome.isEmpty(), "run through run-isolated.sh");
@@ -67,12 +67,12 @@ void TstXdgAutostart::initTestCase()
     QCOMPARE(XdgAutostart::entryPath(), m_autostartFolder + QLatin1String("/Tarrowin.desktop"));
 }
 
-void TstXdgAutostart::cleanup()
+void TestXdgAutostart::cleanup()
 {
     QDir(m_autostartFolder).removeRecursively();
 }
 
-void TstXdgAutostart::writesTheEntry_data()
+void TestXdgAutostart::writesTheEntry_data()
 {
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QString>("exec");
@@ -91,7 +91,7 @@ void TstXdgAutostart::writesTheEntry_data()
                                << QStringLiteral("/opt/时钟/tarrowin");
 }
 
-void TstXdgAutostart::writesTheEntry()
+void TestXdgAutostart::writesTheEntry()
 {
     QFETCH(QString, executable);
     QFETCH(QString, exec);
@@ -118,7 +118,7 @@ void TstXdgAutostart::writesTheEntry()
         QStringList { QStringLiteral("Tarrowin.desktop") });
 }
 
-void TstXdgAutostart::removeDeletesTheEntry()
+void TestXdgAutostart::removeDeletesTheEntry()
 {
     XdgAutostart autostart;
     QVERIFY(autostart.write(QStringLiteral("/usr/bin/tarrowin")));
@@ -129,7 +129,7 @@ void TstXdgAutostart::removeDeletesTheEntry()
     QVERIFY(autostart.remove());
 }
 
-void TstXdgAutostart::rewriteReplacesTheOldEntry()
+void TestXdgAutostart::rewriteReplacesTheOldEntry()
 {
     XdgAutostart autostart;
     QVERIFY(autostart.write(QStringLiteral("/old/place/tarrowin")));
@@ -141,5 +141,5 @@ void TstXdgAutostart::rewriteReplacesTheOldEntry()
     QVERIFY(!text.contains("/old/place"));
 }
 
-QTEST_GUILESS_MAIN(TstXdgAutostart)
+QTEST_GUILESS_MAIN(TestXdgAutostart)
 #include "tst_xdgautostart.moc"

@@ -2,13 +2,14 @@
 
 #include "platform/autostart.h"
 #include "platform/desktop.h"
-#include "platform/messageservice.h"
+#include "platform/dialogs.h"
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
 #include "platform/timesource.h"
 
 #include <QMap>
 #include <QStringList>
+#include <deque>
 
 /// Settings held in memory; `failWrites` makes sync() report a failed write.
 class FakeSettingsStore : public SettingsStore
@@ -76,10 +77,54 @@ public:
     QRect m_screen { 0, 0, 1024, 768 };
 };
 
-/// Records the messages instead of showing them.
-class FakeMessageService : public MessageService
+/// Dialogs answered ahead by the test. Messages and questions are recorded; each question, file, colour
+/// or font dialog takes the next answer queued for its kind, and one with no answer queued is cancelled
+/// (a question answers no) and recorded in m_unanswered.
+class FakeDialogs : public Dialogs
 {
 public:
-    void showMessage(const QString &text, QWidget *parent = nullptr) override;
+    void message(const QString &text, QWidget *parent = nullptr, const QString &caption = QString()) override;
+    bool question(
+        const QString &text, QWidget *parent = nullptr, const QString &caption = QString()) override;
+    QString openFile(const FileRequest &request, QWidget *parent = nullptr) override;
+    QString saveFile(const FileRequest &request, QWidget *parent = nullptr) override;
+    std::optional<QColor> colour(const QColor &initial, QWidget *parent = nullptr) override;
+    std::optional<QFont> font(const QFont &initial, QWidget *parent = nullptr) override;
+
+    /// The next question is answered yes (true) or no.
+    void answerQuestion(bool yes) { m_questionAnswers.push_back(yes); }
+    /// The next open or save dialog chooses `path`; an empty path cancels it.
+    void chooseOpenFile(const QString &path) { m_openFiles.push_back(path); }
+    void chooseSaveFile(const QString &path) { m_saveFiles.push_back(path); }
+    /// The next colour or font dialog chooses this; nothing cancels it.
+    void chooseColour(std::optional<QColor> colour) { m_colours.push_back(colour); }
+    void chooseFont(std::optional<QFont> font) { m_fonts.push_back(font); }
+
+    /// The texts of the messages shown, in order.
     QStringList m_messages;
+    /// Their captions, empty where the program's name was meant.
+    QStringList m_messageCaptions;
+    /// The texts of the questions asked.
+    QStringList m_questions;
+    /// The captions of the file dialogs shown, open and save alike.
+    QStringList m_fileDialogs;
+    /// The dialogs that found no answer queued: "question: <text>", "open: <caption>", "save: <caption>",
+    /// "colour", "font".
+    QStringList m_unanswered;
+
+private:
+    template <typename T> static std::optional<T> next(std::deque<T> &answers)
+    {
+        if (answers.empty())
+            return std::nullopt;
+        T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<bool> m_questionAnswers;
+    std::deque<QString> m_openFiles;
+    std::deque<QString> m_saveFiles;
+    std::deque<std::optional<QColor>> m_colours;
+    std::deque<std::optional<QFont>> m_fonts;
 };

@@ -1,0 +1,144 @@
+#include "clock/companionwindows.h"
+
+std::unique_ptr<CompanionWindow> CompanionFactory::createTaskForm(ClockControl &)
+{
+    return nullptr;
+}
+
+std::unique_ptr<CompanionWindow> CompanionFactory::createOptionForm(ClockControl &)
+{
+    return nullptr;
+}
+
+std::unique_ptr<CompanionWindow> CompanionFactory::createPrevForm(ClockControl &)
+{
+    return nullptr;
+}
+
+std::unique_ptr<CompanionWindow> CompanionFactory::createAlarmForm(ClockControl &)
+{
+    return nullptr;
+}
+
+CompanionWindows::CompanionWindows(ClockControl &clock, CompanionFactory *factory)
+    : m_clock(clock)
+    , m_factory(factory)
+{ }
+
+CompanionWindows::~CompanionWindows()
+{
+    // A window closing on its way out must not report to a half-destroyed owner.
+    for (const auto &window : { &m_taskForm, &m_optionForm, &m_prevForm, &m_alarmForm }) {
+        if (*window)
+            (*window)->setClosedHandler({});
+    }
+}
+
+std::unique_ptr<CompanionWindow> CompanionWindows::made(
+    std::unique_ptr<CompanionWindow> window, void (CompanionWindows::*closed)())
+{
+    if (window && closed)
+        window->setClosedHandler([this, closed] { (this->*closed)(); });
+    return window;
+}
+
+void CompanionWindows::createWindows()
+{
+    if (m_formsCreated)
+        return;
+    if (m_factory) {
+        m_taskForm = made(m_factory->createTaskForm(m_clock), &CompanionWindows::taskFormClosed);
+        m_optionForm = made(m_factory->createOptionForm(m_clock), &CompanionWindows::optionFormClosed);
+        m_prevForm = made(m_factory->createPrevForm(m_clock), &CompanionWindows::prevFormClosed);
+    }
+    m_formsCreated = true;
+}
+
+CompanionWindow *CompanionWindows::alarmForm()
+{
+    if (!m_alarmFormCreated) {
+        m_alarmFormCreated = true;
+        if (m_factory)
+            m_alarmForm = made(m_factory->createAlarmForm(m_clock), nullptr);
+    }
+    return m_alarmForm.get();
+}
+
+void CompanionWindows::showOptionPage(int page)
+{
+    createWindows();
+    if (m_taskShown) {
+        m_taskShown = false;
+        if (m_taskForm)
+            m_taskForm->closeWindow();
+    }
+    if (!m_optionForm)
+        return;
+    m_optionForm->setPage(page);
+    if (!m_optionShown) {
+        m_optionForm->showWindow();
+        m_optionShown = true;
+    } else {
+        if (page == 0)
+            closePreview();
+        m_optionForm->reload();
+    }
+    if (page == 1 && !m_prevShown && m_prevForm) {
+        const QRect editor = m_optionForm->frameGeometry();
+        m_prevForm->placeAt(QPoint(editor.left() + editor.width(), editor.top()));
+        m_prevForm->showWindow();
+        m_prevShown = true;
+    }
+}
+
+void CompanionWindows::showCalendar()
+{
+    createWindows();
+    if (m_optionShown) {
+        if (m_optionForm)
+            m_optionForm->closeWindow();
+        optionFormClosed();
+    }
+    if (!m_taskShown && m_taskForm) {
+        m_taskForm->showWindow();
+        m_taskShown = true;
+    }
+}
+
+void CompanionWindows::skinApplied()
+{
+    if (m_prevShown && m_optionForm)
+        m_optionForm->reload();
+}
+
+void CompanionWindows::tick(const QDateTime &now)
+{
+    if (m_prevShown && m_prevForm)
+        m_prevForm->tick(now);
+}
+
+void CompanionWindows::closePreview()
+{
+    if (!m_prevShown)
+        return;
+    m_prevShown = false;
+    if (m_prevForm)
+        m_prevForm->closeWindow();
+}
+
+void CompanionWindows::optionFormClosed()
+{
+    // The editor's close handler closes its preview as well.
+    m_optionShown = false;
+    closePreview();
+}
+
+void CompanionWindows::prevFormClosed()
+{
+    m_prevShown = false;
+}
+
+void CompanionWindows::taskFormClosed()
+{
+    m_taskShown = false;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "clock/companionwindow.h"
+
+#include <QDateTime>
+#include <memory>
+
+/// The windows beside the clock and the rules by which the clock's menu shows, hides, places and reloads
+/// them: the options window on its general page (menu tag 1) or its look page with the preview to its
+/// right (tag 2), the calendar tool (tag 3), never the editor and the calendar tool together. Windows are
+/// made through the factory on the first tick, or by the first command that needs them; the reminder
+/// window at the first reminder.
+class CompanionWindows
+{
+public:
+    /// `factory` may be null: then no window beside the clock exists and the commands only keep the flags.
+    CompanionWindows(ClockControl &clock, CompanionFactory *factory);
+    ~CompanionWindows();
+    CompanionWindows(const CompanionWindows &) = delete;
+    CompanionWindows &operator=(const CompanionWindows &) = delete;
+
+    /// Makes the calendar tool, the options window and the preview, in this order, once.
+    void createWindows();
+    /// Menu tags 1 and 2: the options window on page 0 (general) or 1 (look, with the preview).
+    void showOptionPage(int page);
+    /// Menu tag 3: the calendar tool, closing the editor and its preview.
+    void showCalendar();
+    /// A skin was applied to the clock: the editor follows it while the preview shows.
+    void skinApplied();
+    /// Once a second: while the preview shows, it refreshes its time text.
+    void tick(const QDateTime &now);
+
+    /// What the windows' close handlers report (CompanionWindow::reportClosed does it for them).
+    void optionFormClosed();
+    void prevFormClosed();
+    void taskFormClosed();
+
+    /// The reminder window, made at the first call (the first reminder); null when not part of this build.
+    CompanionWindow *alarmForm();
+
+    /// The menu's flags: the windows were made; each window was shown by the menu and not closed since.
+    bool formsCreated() const { return m_formsCreated; }
+    bool optionShown() const { return m_optionShown; }
+    bool prevShown() const { return m_prevShown; }
+    bool taskShown() const { return m_taskShown; }
+
+    /// The windows; empty before they are made or when not part of this build.
+    CompanionWindow *taskForm() const { return m_taskForm.get(); }
+    CompanionWindow *optionForm() const { return m_optionForm.get(); }
+    CompanionWindow *prevForm() const { return m_prevForm.get(); }
+
+private:
+    std::unique_ptr<CompanionWindow> made(
+        std::unique_ptr<CompanionWindow> window, void (CompanionWindows::*closed)());
+    void closePreview();
+
+    ClockControl &m_clock;
+    CompanionFactory *m_factory;
+    std::unique_ptr<CompanionWindow> m_taskForm;
+    std::unique_ptr<CompanionWindow> m_optionForm;
+    std::unique_ptr<CompanionWindow> m_prevForm;
+    std::unique_ptr<CompanionWindow> m_alarmForm;
+    bool m_formsCreated = false;
+    bool m_alarmFormCreated = false;
+    bool m_optionShown = false;
+    bool m_prevShown = false;
+    bool m_taskShown = false;
+};

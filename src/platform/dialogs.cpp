@@ -1,0 +1,68 @@
+#include "platform/dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace {
+
+QString captionOr(const QString &caption)
+{
+    return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+}
+
+} // namespace
+
+void QtDialogs::message(const QString &text, QWidget *parent, const QString &caption)
+{
+    QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtDialogs::question(const QString &text, QWidget *parent, const QString &caption)
+{
+    QMessageBox box(
+        QMessageBox::Question, captionOr(caption), text, QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtDialogs::openFile(const FileRequest &request, QWidget *parent)
+{
+    QFileDialog dialog(parent, request.caption, request.start, request.filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtDialogs::saveFile(const FileRequest &request, QWidget *parent)
+{
+    QFileDialog dialog(parent, request.caption, request.start, request.filter);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> QtDialogs::colour(const QColor &initial, QWidget *parent)
+{
+    const QColor chosen = QColorDialog::getColor(initial, parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QFont> QtDialogs::font(const QFont &initial, QWidget *parent)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return chosen;
+}

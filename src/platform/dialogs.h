@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+/// What a file dialog asks for.
+struct FileRequest
+{
+    QString caption;
+    /// The folder it opens in, or a file name to start from.
+    QString start;
+    /// Name filters as Qt writes them, such as "外观文件 (*.csk)"; empty for all files.
+    QString filter;
+    /// Added to a saved name that has no suffix ("csk"); only for saving.
+    QString defaultSuffix;
+};
+
+/// The program's modal dialogs: messages, questions, file, colour and font choosers. Windows ask through
+/// this service rather than opening dialogs themselves, so tests answer them ahead (see FakeDialogs) and
+/// nothing waits for a person. Every call returns when the dialog has closed.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    /// A message with one button. An empty caption shows the program's name.
+    virtual void message(const QString &text, QWidget *parent = nullptr, const QString &caption = QString())
+        = 0;
+    /// A yes-or-no question; true for yes, false for no or when the box was closed.
+    virtual bool question(const QString &text, QWidget *parent = nullptr, const QString &caption = QString())
+        = 0;
+    /// An existing file to open; empty when cancelled.
+    virtual QString openFile(const FileRequest &request, QWidget *parent = nullptr) = 0;
+    /// A file name to save to; empty when cancelled. No question is asked about overwriting.
+    virtual QString saveFile(const FileRequest &request, QWidget *parent = nullptr) = 0;
+    /// A colour, starting from `initial`; nothing when cancelled.
+    virtual std::optional<QColor> colour(const QColor &initial, QWidget *parent = nullptr) = 0;
+    /// A font, starting from `initial`; nothing when cancelled.
+    virtual std::optional<QFont> font(const QFont &initial, QWidget *parent = nullptr) = 0;
+};
+
+/// The dialogs of the desktop, shown with Qt's widgets.
+class QtDialogs : public Dialogs
+{
+public:
+    void message(const QString &text, QWidget *parent = nullptr, const QString &caption = QString()) override;
+    bool question(
+        const QString &text, QWidget *parent = nullptr, const QString &caption = QString()) override;
+    QString openFile(const FileRequest &request, QWidget *parent = nullptr) override;
+    QString saveFile(const FileRequest &request, QWidget *parent = nullptr) override;
+    std::optional<QColor> colour(const QColor &initial, QWidget *parent = nullptr) override;
+    std::optional<QFont> font(const QFont &initial, QWidget *parent = nullptr) override;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "clock/clockcontrol.h"
+#include "clock/companionwindow.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+/// A window beside the clock that records what the clock asks of it in a shared log ("option show").
+/// Closing it reports the close, as the real windows' close handlers do.
+class FakeCompanion : public CompanionWindow
+{
+public:
+    FakeCompanion(QString name, QStringList *log)
+        : m_name(std::move(name))
+        , m_log(log)
+    { }
+    void showWindow() override
+    {
+        m_shown = true;
+        record(QStringLiteral("show"));
+    }
+    void closeWindow() override
+    {
+        m_shown = false;
+        record(QStringLiteral("close"));
+        reportClosed();
+    }
+    bool isShown() const override { return m_shown; }
+    QRect frameGeometry() const override { return m_geometry; }
+    void placeAt(const QPoint &topLeft) override
+    {
+        m_geometry.moveTopLeft(topLeft);
+        record(QStringLiteral("place %1,%2").arg(topLeft.x()).arg(topLeft.y()));
+    }
+    void reload() override { record(QStringLiteral("reload")); }
+    void setPage(int page) override
+    {
+        m_page = page;
+        record(QStringLiteral("page %1").arg(page));
+    }
+    void tick(const QDateTime &) override { ++m_ticks; }
+
+    /// The user closes the window with its close button.
+    void closeByUser()
+    {
+        m_shown = false;
+        reportClosed();
+    }
+
+    void record(const QString &what) { m_log->append(m_name + QLatin1Char(' ') + what); }
+
+    QString m_name;
+    QStringList *m_log;
+    bool m_shown = false;
+    int m_page = -1;
+    int m_ticks = 0;
+    QRect m_geometry { 100, 80, 400, 300 };
+};
+
+/// Makes FakeCompanions named "task", "option", "preview" and "alarm", logging "create <name>", and keeps
+/// the clock each was made for.
+class FakeCompanionFactory : public CompanionFactory
+{
+public:
+    std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock) override
+    {
+        return make(QStringLiteral("task"), clock);
+    }
+    std::unique_ptr<CompanionWindow> createOptionForm(ClockControl &clock) override
+    {
+        return make(QStringLiteral("option"), clock);
+    }
+    std::unique_ptr<CompanionWindow> createPrevForm(ClockControl &clock) override
+    {
+        return make(QStringLiteral("preview"), clock);
+    }
+    std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock) override
+    {
+        return make(QStringLiteral("alarm"), clock);
+    }
+
+    std::unique_ptr<CompanionWindow> make(const QString &name, ClockControl &clock)
+    {
+        m_log.append(QStringLiteral("create ") + name);
+        m_clock = &clock;
+        return std::make_unique<FakeCompanion>(name, &m_log);
+    }
+
+    QStringList m_log;
+    ClockControl *m_clock = nullptr;
+};
+
+/// The FakeCompanion behind a window the clock holds.
+inline FakeCompanion *fake(CompanionWindow *window)
+{
+    return static_cast<FakeCompanion *>(window);
+}
