@@ -1,8 +1,10 @@
 #include "editor/optionform.h"
 
 #include "appearance/appearanceerror.h"
+#include "clock/clockcontrol.h"
+#include "platform/dialogs.h"
+#include "platform/programfolder.h"
 #include "editor/colorbox.h"
-#include "editor/editorhost.h"
 #include "editor/fontbox.h"
 #include "editor/numberbox.h"
 #include "editor/pathfield.h"
@@ -44,10 +46,15 @@ QGridLayout *grid(QWidget *owner)
 
 } // namespace
 
-OptionForm::OptionForm(EditorHost &host, PrevForm &preview, QWidget *parent)
+OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs, const ProgramFolder &folder,
+    TimeSource &time, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_host(host)
+    , m_clock(clock)
     , m_preview(preview)
+    , m_dialogs(dialogs)
+    , m_programFolder(folder.path())
+    , m_skinFolder(folder.skinFolder())
+    , m_time(time)
 {
     setObjectName(QStringLiteral("OptionForm"));
     setWindowTitle(Caption);
@@ -67,7 +74,12 @@ OptionForm::OptionForm(EditorHost &host, PrevForm &preview, QWidget *parent)
     layout->addWidget(m_clockOptionControl);
     setFixedSize(ClientWidth, ClientHeight);
 
-    const auto colourPicker = [this](qint32 current) { return m_host.chooseColor(current); };
+    const auto colourPicker = [this](qint32 current) -> std::optional<qint32> {
+        const std::optional<QColor> chosen = m_dialogs.colour(colorFromValue(current), this);
+        if (!chosen)
+            return std::nullopt;
+        return valueFromColor(*chosen);
+    };
     for (ColorBox *box : findChildren<ColorBox *>())
         box->setPicker(colourPicker);
     connectHandlers();
@@ -417,8 +429,22 @@ void OptionForm::runHandler(void (OptionForm::*handler)(QWidget *), QWidget *con
     try {
         (this->*handler)(control);
     } catch (const AppearanceError &error) {
-        m_host.showMessage(error.message());
+        report(error.message());
     }
+}
+
+void OptionForm::report(const QString &text)
+{
+    m_dialogs.message(text, this);
+}
+
+QString OptionForm::chooseFile(const QString &caption, const QString &filter, const QString &folder)
+{
+    FileRequest request;
+    request.caption = caption;
+    request.start = folder;
+    request.filter = filter;
+    return m_dialogs.openFile(request, this);
 }
 
 void OptionForm::connectHandlers()
@@ -497,7 +523,7 @@ void OptionForm::closeEvent(QCloseEvent *event)
 
 void OptionForm::FormCloseQuery()
 {
-    m_host.optionFormClosed();
+    emit closed();
 }
 
 bool OptionForm::eventFilter(QObject *watched, QEvent *event)
@@ -552,6 +578,6 @@ void OptionForm::GetClockInfoActionExecute()
     try {
         reloadLookPage();
     } catch (const AppearanceError &error) {
-        m_host.showMessage(error.message());
+        report(error.message());
     }
 }

@@ -8,8 +8,11 @@
 
 struct ClockAppearance;
 struct LookProperty;
+class ClockControl;
 class ColorBox;
-class EditorHost;
+class Dialogs;
+class ProgramFolder;
+class TimeSource;
 class FontBox;
 class NumberBox;
 class PathField;
@@ -44,7 +47,8 @@ public:
         SkinSaveTag = 108
     };
 
-    OptionForm(EditorHost &host, PrevForm &preview, QWidget *parent = nullptr);
+    OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs, const ProgramFolder &folder,
+        TimeSource &time, QWidget *parent = nullptr);
     ~OptionForm() override;
 
     void setPage(int page);
@@ -70,6 +74,10 @@ public:
     /// The text-position outline on the preview, while one of the four position boxes has the focus.
     void BeginSetTextPosActionExecute();
     void EndSetTextPosActionExecute();
+
+signals:
+    /// The window closed, whichever way; the clock forgets it is shown and closes the preview.
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -123,9 +131,15 @@ private:
     bool isApplyButton(const QAbstractButton *button) const;
     QList<QPushButton *> lookApplyButtons() const;
     void FormCloseQuery();
+    void report(const QString &text);
+    QString chooseFile(const QString &caption, const QString &filter, const QString &folder);
 
-    EditorHost &m_host;
+    ClockControl &m_clock;
     PrevForm &m_preview;
+    Dialogs &m_dialogs;
+    QString m_programFolder;
+    QString m_skinFolder;
+    TimeSource &m_time;
     TimeFormatter m_formatter;
     bool m_placed = false;
 

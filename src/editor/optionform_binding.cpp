@@ -7,9 +7,9 @@
 #include "appearance/inifile.h"
 #include "appearance/lookproperty.h"
 #include "appearance/skinfile.h"
-#include "clock/clocksettings.h"
+#include "clock/clockcontrol.h"
+#include "platform/dialogs.h"
 #include "editor/colorbox.h"
-#include "editor/editorhost.h"
 #include "editor/fontbox.h"
 #include "editor/numberbox.h"
 #include "editor/pathfield.h"
@@ -175,7 +175,7 @@ void OptionForm::loadLook(const std::function<QVariant(const LookProperty &)> &v
 
 void OptionForm::reloadLookPage()
 {
-    const ClockAppearance clock = m_host.look();
+    const ClockAppearance clock = m_clock.look();
     const auto disableApply = qScopeGuard([this] {
         for (QPushButton *apply : lookApplyButtons())
             apply->setEnabled(false);
@@ -198,7 +198,7 @@ ClockAppearance OptionForm::controlsLook() const
 
 void OptionForm::reloadGeneralPage()
 {
-    const ClockSettings settings = m_host.settings();
+    const ClockSettings settings = m_clock.settings();
     m_autoRun->setChecked(settings.AutoRun);
     m_stayOnTop->setChecked(settings.StayOnTop);
     m_autoHide->setChecked(settings.AutoHide);
@@ -212,7 +212,7 @@ void OptionForm::reloadGeneralPage()
 
 void OptionForm::applyGeneralPage(QAbstractButton *button)
 {
-    ClockSettings settings = m_host.settings();
+    ClockSettings settings = m_clock.settings();
     settings.AutoRun = m_autoRun->isChecked();
     settings.StayOnTop = m_stayOnTop->isChecked();
     settings.AutoHide = m_autoHide->isChecked();
@@ -220,11 +220,8 @@ void OptionForm::applyGeneralPage(QAbstractButton *button)
     settings.AlarmWavFile = m_alarmFile->text();
     settings.DisAlarmWav = m_disAlarmWav->isChecked();
     settings.DisOCHint = m_disOCHint->isChecked();
-    const QString error = m_host.applySettings(settings);
-    if (!error.isEmpty()) {
-        m_host.showMessage(error);
-        return;
-    }
+    // The clock writes the autostart entry at once and reports a failure itself.
+    m_clock.setSettings(settings);
     button->setEnabled(false);
 }
 
@@ -246,9 +243,9 @@ void OptionForm::applyLookPage(QAbstractButton *button)
         look.BGPicFile.clear();
     }
     try {
-        m_host.setLook(look);
+        m_clock.setLook(look);
     } catch (const AppearanceError &error) {
-        m_host.showMessage(error.message());
+        report(error.message());
         return;
     }
     button->setEnabled(false);
@@ -270,13 +267,13 @@ void OptionForm::SkinFileLSActionExecute(QAbstractButton *button)
             break;
         }
     } catch (const AppearanceError &error) {
-        m_host.showMessage(error.message());
+        report(error.message());
     }
 }
 
 void OptionForm::openSkin()
 {
-    const QString path = m_host.openFile(SkinFilter, m_host.skinFolder());
+    const QString path = chooseFile(QStringLiteral("打开外观文件"), SkinFilter, m_skinFolder);
     if (path.isEmpty())
         return;
     const IniFile file = IniFile::load(path);
@@ -287,12 +284,17 @@ void OptionForm::openSkin()
 
 void OptionForm::saveSkin()
 {
-    const QString path = m_host.saveFile(SkinFilter, m_host.skinFolder(), SkinSuffix);
+    FileRequest request;
+    request.caption = QStringLiteral("保存当前外观");
+    request.start = m_skinFolder;
+    request.filter = SkinFilter;
+    request.defaultSuffix = SkinSuffix;
+    const QString path = m_dialogs.saveFile(request, this);
     if (path.isEmpty())
         return;
     // The whole file is written at once or not at all, so a failed save leaves no half-written skin.
     WriteSkinFile(path, controlsLook());
     const QString name = QFileInfo(path).completeBaseName();
-    m_host.catalogueRemove(name);
-    m_host.catalogueAddOnTop(name);
+    m_clock.removeSkin(name);
+    m_clock.addSkinOnTop(name);
 }

@@ -3,7 +3,7 @@
 #include "editor/optionform.h"
 
 #include "editor/colorbox.h"
-#include "editor/editorhost.h"
+#include "platform/timesource.h"
 #include "editor/fontbox.h"
 #include "editor/numberbox.h"
 #include "editor/pathfield.h"
@@ -174,7 +174,7 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
         break;
     case 10: // TimeFormat
         m_preview.setTimeFormat(m_timeFormat->currentText());
-        m_preview.setLabelText(m_formatter.format(m_timeFormat->currentText(), m_host.now()));
+        m_preview.setLabelText(m_formatter.format(m_timeFormat->currentText(), m_time.now()));
         enable(m_textApply);
         break;
     case 11: { // TextStyle
@@ -354,7 +354,7 @@ void OptionForm::OptionSelFileActionExecute(QWidget *control)
     default:
         return;
     }
-    const QString chosen = m_host.openFile(filter, m_host.programFolder());
+    const QString chosen = chooseFile(QStringLiteral("打开"), filter, m_programFolder);
     if (chosen.isEmpty() || chosen == field->text())
         return;
     field->setText(chosen);

@@ -1,94 +1,43 @@
 #pragma once
 
-#include "appearance/appearanceerror.h"
 #include "appearance/clockface.h"
-#include "appearance/skincatalogue.h"
-#include "editor/editorhost.h"
 #include "editor/optionform.h"
 #include "editor/prevform.h"
-#include "clock/clocksettings.h"
+#include "platform/programfolder.h"
+#include "testsupport/fakeclockcontrol.h"
+#include "testsupport/fakeservices.h"
 
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <deque>
 #include <memory>
 
-/// The clock as the options window sees it: a real clock face, settings, a catalogue, and dialogs that
-/// the test answers ahead.
-class FakeEditorHost : public EditorHost
+/// A clock for the editor with a real face, so that what Apply does shows in its size and pixels.
+class FaceClockControl : public FakeClockControl
 {
 public:
-    ClockAppearance look() const override { return CaptureAppearance(clock); }
+    ClockAppearance look() const override { return face.look(); }
     void setLook(const ClockAppearance &look) override
     {
         ++m_looksApplied;
-        ApplyAppearance(clock, look);
-    }
-    ClockSettings settings() const override { return m_settings; }
-    QString applySettings(const ClockSettings &settings) override
-    {
-        m_settings = settings;
-        return m_settingsError;
-    }
-    void catalogueRemove(const QString &name) override { catalogue.remove(name); }
-    void catalogueAddOnTop(const QString &name) override { catalogue.addOnTop(name); }
-    QString programFolder() const override { return folder.path(); }
-    QString skinFolder() const override { return folder.filePath(QStringLiteral("csk")); }
-    QDateTime now() const override { return m_now; }
-    void optionFormClosed() override { ++m_closes; }
-    void showMessage(const QString &text) override { m_messages.append(text); }
-    QString openFile(const QString &filter, const QString &initialFolder) override
-    {
-        m_dialogs.append(QStringLiteral("open %1 in %2").arg(filter, initialFolder));
-        return nextFile();
-    }
-    QString saveFile(const QString &filter, const QString &initialFolder, const QString &suffix) override
-    {
-        m_dialogs.append(QStringLiteral("save %1 in %2 .%3").arg(filter, initialFolder, suffix));
-        return nextFile();
-    }
-    std::optional<qint32> chooseColor(qint32) override
-    {
-        if (m_colours.empty())
-            return std::nullopt;
-        const qint32 colour = m_colours.front();
-        m_colours.pop_front();
-        return colour;
+        face.setLook(look);
     }
 
-    QString nextFile()
-    {
-        if (m_files.empty())
-            return {};
-        const QString file = m_files.front();
-        m_files.pop_front();
-        return file;
-    }
-
-    QTemporaryDir folder;
-    ClockFace clock;
-    SkinCatalogue catalogue;
-    ClockSettings m_settings;
-    QString m_settingsError;
-    QDateTime m_now { QDate(2026, 12, 13), QTime(15, 4, 5) };
-    std::deque<QString> m_files;
-    std::deque<qint32> m_colours;
-    QStringList m_dialogs;
-    QStringList m_messages;
-    int m_closes = 0;
-    int m_looksApplied = 0;
+    ClockFace face;
 };
 
-/// An options window and its preview over a fake clock showing the built-in look.
+/// An options window and its preview over a clock showing the built-in look, in a temporary program
+/// folder, with dialogs the test answers ahead.
 class EditorFixture
 {
 public:
     EditorFixture()
+        : programFolder(folder.path())
     {
-        ApplyAppearance(host.clock, BuiltInAppearance());
-        form = std::make_unique<OptionForm>(host, preview);
+        clock.face.setLook(BuiltInAppearance());
+        clock.m_looksApplied = 0;
+        form = std::make_unique<OptionForm>(clock, preview, dialogs, programFolder, time);
     }
 
     /// Opens the look page as the clock menu's "编辑外观" does.
@@ -112,12 +61,30 @@ public:
     {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(QColor(0x20, 0x80, 0xC0));
-        const QString path = host.folder.filePath(name);
+        const QString path = folder.filePath(name);
         image.save(path, "BMP");
         return path;
     }
 
-    FakeEditorHost host;
+    /// The file dialogs shown, as "open|save <filter> in <folder> [.suffix]".
+    QStringList fileDialogs() const
+    {
+        QStringList shown;
+        for (const FileRequest &request : dialogs.m_fileRequests) {
+            QString line = (request.defaultSuffix.isEmpty() ? QStringLiteral("open ") : QStringLiteral("save "))
+                + request.filter + QStringLiteral(" in ") + request.start;
+            if (!request.defaultSuffix.isEmpty())
+                line += QStringLiteral(" .") + request.defaultSuffix;
+            shown << line;
+        }
+        return shown;
+    }
+
+    QTemporaryDir folder;
+    ProgramFolder programFolder;
+    FaceClockControl clock;
+    FakeDialogs dialogs;
+    FakeTimeSource time { QDateTime(QDate(2026, 12, 13), QTime(15, 4, 5)) };
     PrevForm preview;
     std::unique_ptr<OptionForm> form;
 };

@@ -15,6 +15,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
 
@@ -111,7 +112,7 @@ private slots:
     {
         EditorFixture f;
         const ClockAppearance clock = unusualLook(TextureBackground);
-        ApplyAppearance(f.host.clock, clock);
+        ApplyAppearance(f.clock.face, clock);
         f.openLookPage();
         // Each control shows its property of the clock's look.
         for (const LookProperty &property : lookProperties()) {
@@ -166,13 +167,13 @@ private slots:
         QFETCH(ClockAppearance, look);
         for (const QString &button : LookApplyButtons) {
             EditorFixture f;
-            ApplyAppearance(f.host.clock, look);
-            const ClockAppearance before = f.host.clock.look();
+            ApplyAppearance(f.clock.face, look);
+            const ClockAppearance before = f.clock.face.look();
             f.openLookPage();
             f.control<QPushButton>(button)->setEnabled(true);
             press(f, button);
-            QCOMPARE(f.host.clock.look(), before);
-            QCOMPARE(f.host.clock.panel().color, look.TransPic && look.BorderOuter == 0 ? look.TransColor
+            QCOMPARE(f.clock.face.look(), before);
+            QCOMPARE(f.clock.face.panel().color, look.TransPic && look.BorderOuter == 0 ? look.TransColor
                                                                                           : DefaultPanelColor);
             QVERIFY(!f.control<QPushButton>(button)->isEnabled());
         }
@@ -181,14 +182,14 @@ private slots:
     void applyKeepsAStretchedPicture()
     {
         EditorFixture f;
-        ApplyAppearance(f.host.clock, unusualLook(PictureBackground, f.picture(120, 40)));
-        const ClockAppearance before = f.host.clock.look();
+        ApplyAppearance(f.clock.face, unusualLook(PictureBackground, f.picture(120, 40)));
+        const ClockAppearance before = f.clock.face.look();
         f.openLookPage();
         QVERIFY(!f.control<QCheckBox>(QStringLiteral("SizeFitToPic"))->isChecked());
         QCOMPARE(f.control<QComboBox>(QStringLiteral("BGStyle"))->currentIndex(), int(PictureBackground));
         f.control<QPushButton>(QStringLiteral("BackApply"))->setEnabled(true);
         press(f, QStringLiteral("BackApply"));
-        compareForKind(f.host.clock.look(), before, PictureBackground);
+        compareForKind(f.clock.face.look(), before, PictureBackground);
     }
 
     void aCentredPictureReloadsItsSizePlusTheMargin()
@@ -200,15 +201,15 @@ private slots:
         look.SizeFitToPic = true;
         look.FormWidth = 400;
         look.FormHeight = 300;
-        ApplyAppearance(f.host.clock, look);
+        ApplyAppearance(f.clock.face, look);
         f.openLookPage();
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormWidth"))->value(), 214);
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormHeight"))->value(), 114);
         QCOMPARE(f.preview.size(), QSize(214, 137));
         f.control<QPushButton>(QStringLiteral("SizeApply"))->setEnabled(true);
         press(f, QStringLiteral("SizeApply"));
-        QCOMPARE(f.host.clock.size(), QSize(214, 114));
-        QCOMPARE(f.host.clock.texture().fillType, FillType::BitmapCenter);
+        QCOMPARE(f.clock.face.size(), QSize(214, 114));
+        QCOMPARE(f.clock.face.texture().fillType, FillType::BitmapCenter);
     }
 
     void titleBarHeightIsTakenOffAndPutBack()
@@ -217,18 +218,18 @@ private slots:
         ClockAppearance look = BuiltInAppearance();
         look.ShowTitlebar = true;
         look.FormHeight = 160;
-        ApplyAppearance(f.host.clock, look);
-        QCOMPARE(f.host.clock.height(), 183);
+        ApplyAppearance(f.clock.face, look);
+        QCOMPARE(f.clock.face.height(), 183);
         f.openLookPage();
         QVERIFY(f.control<QCheckBox>(QStringLiteral("ShowTitlebar"))->isChecked());
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormHeight"))->value(), 160);
         QCOMPARE(f.preview.height(), 183);
         f.control<QCheckBox>(QStringLiteral("ShowTitlebar"))->click();
         press(f, QStringLiteral("SizeApply"));
-        QVERIFY(!f.host.clock.frame().titleBar);
-        QCOMPARE(f.host.clock.height(), 160);
-        QCOMPARE(f.host.clock.minimumHeight(), 160);
-        QCOMPARE(f.host.clock.maximumHeight(), 160);
+        QVERIFY(!f.clock.face.frame().titleBar);
+        QCOMPARE(f.clock.face.height(), 160);
+        QCOMPARE(f.clock.face.minimumHeight(), 160);
+        QCOMPARE(f.clock.face.maximumHeight(), 160);
     }
 
     void aNarrowClockIsWidenedToTheMinimum()
@@ -236,14 +237,14 @@ private slots:
         EditorFixture f;
         ClockAppearance look = BuiltInAppearance();
         look.FormWidth = 100;
-        ApplyAppearance(f.host.clock, look);
-        QCOMPARE(f.host.clock.width(), 100);
+        ApplyAppearance(f.clock.face, look);
+        QCOMPARE(f.clock.face.width(), 100);
         f.openLookPage();
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormWidth"))->value(), 130);
         QCOMPARE(f.preview.width(), 130);
         f.control<QPushButton>(QStringLiteral("SizeApply"))->setEnabled(true);
         press(f, QStringLiteral("SizeApply"));
-        QCOMPARE(f.host.clock.width(), 130);
+        QCOMPARE(f.clock.face.width(), 130);
     }
 
     void opacityIsReloaded_data()
@@ -259,7 +260,7 @@ private slots:
         EditorFixture f;
         ClockAppearance look = BuiltInAppearance();
         look.AlphaTrans = alpha;
-        ApplyAppearance(f.host.clock, look);
+        ApplyAppearance(f.clock.face, look);
         f.openLookPage();
         QCOMPARE(f.control<QSlider>(QStringLiteral("AlphaTrans"))->value(), alpha);
         QCOMPARE(f.preview.alphaBlend(), alpha != 255);
@@ -268,7 +269,7 @@ private slots:
     void switchingAPictureToATextureClearsThePicture()
     {
         EditorFixture f;
-        ApplyAppearance(f.host.clock, unusualLook(PictureBackground, f.picture(120, 40)));
+        ApplyAppearance(f.clock.face, unusualLook(PictureBackground, f.picture(120, 40)));
         f.openLookPage();
         auto *kind = f.control<QComboBox>(QStringLiteral("BGStyle"));
         kind->setCurrentIndex(TextureBackground);
@@ -277,8 +278,8 @@ private slots:
         texture->setCurrentIndex(2);
         emit texture->activated(2);
         press(f, QStringLiteral("BackApply"));
-        QVERIFY(f.host.clock.bgPicFile().isEmpty());
-        QCOMPARE(f.host.clock.look().BGStyle, int(TextureBackground));
+        QVERIFY(f.clock.face.bgPicFile().isEmpty());
+        QCOMPARE(f.clock.face.look().BGStyle, int(TextureBackground));
         f.form->GetClockInfoActionExecute();
         QCOMPARE(kind->currentIndex(), int(TextureBackground));
     }
@@ -292,23 +293,24 @@ private slots:
         QCOMPARE(enabledLookApplyButtons(f), QStringLiteral("SizeApply,TextApply").split(u','));
         press(f, QStringLiteral("TextApply"));
         // The whole look went over, the size too.
-        QCOMPARE(f.host.clock.width(), 200);
-        QCOMPARE(f.host.clock.label().font.pointSize(), 30);
+        QCOMPARE(f.clock.face.width(), 200);
+        QCOMPARE(f.clock.face.label().font.pointSize(), 30);
         QCOMPARE(enabledLookApplyButtons(f), QStringList { QStringLiteral("SizeApply") });
     }
 
     void closeLeavesTheClockAsItWas()
     {
         EditorFixture f;
-        const ClockAppearance before = f.host.clock.look();
+        const ClockAppearance before = f.clock.face.look();
         f.openLookPage();
+        QSignalSpy closes(f.form.get(), &OptionForm::closed);
         f.control<NumberBox>(QStringLiteral("FormWidth"))->setValue(300);
         f.control<QCheckBox>(QStringLiteral("TextFontBold"))->click();
         press(f, QStringLiteral("TextExit"));
         QVERIFY(!f.form->isVisible());
-        QCOMPARE(f.host.m_closes, 1);
-        QCOMPARE(f.host.clock.look(), before);
-        QCOMPARE(f.host.m_looksApplied, 0);
+        QCOMPARE(closes.count(), 1);
+        QCOMPARE(f.clock.face.look(), before);
+        QCOMPARE(f.clock.m_looksApplied, 0);
         // Shown again, the page shows the clock's look.
         f.openLookPage();
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormWidth"))->value(), 130);
@@ -323,24 +325,24 @@ private slots:
         auto *kind = f.control<QComboBox>(QStringLiteral("BGStyle"));
         kind->setCurrentIndex(PictureBackground);
         emit kind->activated(PictureBackground);
-        f.host.m_files.push_back(path);
+        f.dialogs.chooseOpenFile(path);
         f.control<PathField>(QStringLiteral("BGPicFile"))->pickerButton()->click();
         QFile::remove(path);
-        f.host.setLook(f.host.look()); // the fake clock counts looks
-        const int applied = f.host.m_looksApplied;
+        f.clock.setLook(f.clock.look()); // the fake clock counts looks
+        const int applied = f.clock.m_looksApplied;
         press(f, QStringLiteral("BackApply"));
-        QCOMPARE(f.host.m_looksApplied, applied + 1);
-        QCOMPARE(f.host.m_messages.value(0), QStringLiteral("Cannot open file %1").arg(path));
+        QCOMPARE(f.clock.m_looksApplied, applied + 1);
+        QCOMPARE(f.dialogs.m_messages.value(0), QStringLiteral("Cannot open file %1").arg(path));
         QVERIFY(f.control<QPushButton>(QStringLiteral("BackApply"))->isEnabled());
     }
 
     void generalPageReloadsAndApplies()
     {
         EditorFixture f;
-        f.host.m_settings.AutoRun = false;
-        f.host.m_settings.AutoHideTime = 900;
-        f.host.m_settings.AlarmWavFile = QStringLiteral("/sounds/a.wav");
-        f.host.m_settings.DisOCHint = true;
+        f.clock.m_settings.AutoRun = false;
+        f.clock.m_settings.AutoHideTime = 900;
+        f.clock.m_settings.AlarmWavFile = QStringLiteral("/sounds/a.wav");
+        f.clock.m_settings.DisOCHint = true;
         f.form->setPage(OptionForm::GeneralPage);
         f.form->show();
         QVERIFY(!f.control<QCheckBox>(QStringLiteral("AutoRun"))->isChecked());
@@ -353,34 +355,22 @@ private slots:
         f.control<QCheckBox>(QStringLiteral("AutoRun"))->click();
         f.control<NumberBox>(QStringLiteral("AutoHideTime"))->setValue(7);
         press(f, QStringLiteral("SysApply"));
-        QVERIFY(f.host.m_settings.AutoRun);
-        QCOMPARE(f.host.m_settings.AutoHideTime, 7);
+        QVERIFY(f.clock.m_settings.AutoRun);
+        QCOMPARE(f.clock.m_settings.AutoHideTime, 7);
         QVERIFY(!f.control<QPushButton>(QStringLiteral("SysApply"))->isEnabled());
         // The general page's Apply never touches the look.
-        QCOMPARE(f.host.m_looksApplied, 0);
-    }
-
-    void aFailedSettingsWriteIsReportedAndKeepsTheButton()
-    {
-        EditorFixture f;
-        f.form->setPage(OptionForm::GeneralPage);
-        f.form->show();
-        f.host.m_settingsError = QStringLiteral("Failed to set data for 'Tarrowin'");
-        f.control<QCheckBox>(QStringLiteral("StayOnTop"))->click();
-        press(f, QStringLiteral("SysApply"));
-        QCOMPARE(f.host.m_messages, QStringList { f.host.m_settingsError });
-        QVERIFY(f.control<QPushButton>(QStringLiteral("SysApply"))->isEnabled());
+        QCOMPARE(f.clock.m_looksApplied, 0);
     }
 
     void openUsesTheEditorsDefaults()
     {
         EditorFixture f;
         f.openLookPage();
-        const QString path = f.host.folder.filePath(QStringLiteral("empty.csk"));
+        const QString path = f.folder.filePath(QStringLiteral("empty.csk"));
         writeSkinText(path, QStringLiteral("[尺寸]\r\n时钟宽度=300\r\n"));
-        f.host.m_files.push_back(path);
+        f.dialogs.chooseOpenFile(path);
         press(f, QStringLiteral("SkinOpen"));
-        QCOMPARE(f.host.m_dialogs.value(0), QStringLiteral("open 外观文件(*.csk) in %1").arg(f.host.skinFolder()));
+        QCOMPARE(f.fileDialogs().value(0), QStringLiteral("open 外观文件(*.csk) in %1").arg(f.programFolder.skinFolder()));
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormWidth"))->value(), 300);
         QCOMPARE(f.control<NumberBox>(QStringLiteral("TextWidth"))->value(), 130);
         QCOMPARE(f.control<NumberBox>(QStringLiteral("TextHeight"))->value(), 50);
@@ -390,19 +380,19 @@ private slots:
         QCOMPARE(f.control<QComboBox>(QStringLiteral("BGDesign"))->currentIndex(), -1);
         // Every look sub-page can now be applied; the clock has not changed.
         QCOMPARE(enabledLookApplyButtons(f), LookApplyButtons);
-        QCOMPARE(f.host.m_looksApplied, 0);
-        QCOMPARE(f.host.clock.width(), 130);
+        QCOMPARE(f.clock.m_looksApplied, 0);
+        QCOMPARE(f.clock.face.width(), 130);
     }
 
     void openingATextureSkinLeavesThePicturePath()
     {
         EditorFixture f;
         f.openLookPage();
-        const QString path = f.host.folder.filePath(QStringLiteral("texture.csk"));
+        const QString path = f.folder.filePath(QStringLiteral("texture.csk"));
         writeSkinText(path,
             QStringLiteral("[背景]\r\n背景样式=1\r\n水印样式=hanoi\r\n背景图片=%1\r\n窗口适应图片=1\r\n")
                 .arg(f.picture(200, 100)));
-        f.host.m_files.push_back(path);
+        f.dialogs.chooseOpenFile(path);
         press(f, QStringLiteral("SkinOpen"));
         QCOMPARE(f.control<PathField>(QStringLiteral("BGPicFile"))->text(), QString());
         QCOMPARE(f.control<QComboBox>(QStringLiteral("BGDesign"))->currentText(), QStringLiteral("Hanoi"));
@@ -414,11 +404,11 @@ private slots:
     {
         EditorFixture f;
         f.openLookPage();
-        const QString path = f.host.folder.filePath(QStringLiteral("picture.csk"));
+        const QString path = f.folder.filePath(QStringLiteral("picture.csk"));
         writeSkinText(path,
             QStringLiteral("[尺寸]\r\n时钟宽度=500\r\n[背景]\r\n背景样式=2\r\n背景图片=%1\r\n窗口适应图片=1\r\n")
                 .arg(f.picture(200, 100)));
-        f.host.m_files.push_back(path);
+        f.dialogs.chooseOpenFile(path);
         press(f, QStringLiteral("SkinOpen"));
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormWidth"))->value(), 214);
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormHeight"))->value(), 114);
@@ -432,11 +422,11 @@ private slots:
         f.openLookPage();
         const FrameStyle outerBefore = f.preview.panel().outer;
         const TextStyle styleBefore = f.preview.label().style;
-        const QString path = f.host.folder.filePath(QStringLiteral("odd.csk"));
+        const QString path = f.folder.filePath(QStringLiteral("odd.csk"));
         writeAll(path, QByteArray("[\xB1\xDF\xBF\xF2]\r\n\xB1\xDF\xBF\xF2\xCD\xE2\xB2\xBF=12\r\n"
                                   "[\xCE\xC4\xD7\xD6]\r\n\xCE\xC4\xD7\xD6\xD1\xF9\xCA\xBD=-3\r\n"
                                   "[\xB1\xB3\xBE\xB0]\r\n\xB9\xFD\xB6\xC9\xB7\xBD\xCF\xF2=2\r\n"));
-        f.host.m_files.push_back(path);
+        f.dialogs.chooseOpenFile(path);
         press(f, QStringLiteral("SkinOpen"));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("BorderOuter"))->currentIndex(), -1);
         QCOMPARE(f.control<QComboBox>(QStringLiteral("BorderStyle"))->currentIndex(), 5);
@@ -453,29 +443,29 @@ private slots:
         f.openLookPage();
         f.control<QComboBox>(QStringLiteral("BGColorDirection"))->setCurrentIndex(-1);
         f.control<QComboBox>(QStringLiteral("BGDesign"))->setCurrentIndex(-1);
-        const QString path = f.host.folder.filePath(QStringLiteral("nochoice.csk"));
-        f.host.m_files.push_back(path);
+        const QString path = f.folder.filePath(QStringLiteral("nochoice.csk"));
+        f.dialogs.chooseSaveFile(path);
         press(f, QStringLiteral("SkinSave"));
-        QCOMPARE(f.host.m_dialogs.value(0),
-            QStringLiteral("save 外观文件(*.csk) in %1 .csk").arg(f.host.skinFolder()));
+        QCOMPARE(f.fileDialogs().value(0),
+            QStringLiteral("save 外观文件(*.csk) in %1 .csk").arg(f.programFolder.skinFolder()));
         const IniFile file = IniFile::load(path);
         QCOMPARE(file.readInteger(QStringLiteral("背景"), QStringLiteral("过渡方向"), 99), -1);
         QVERIFY(file.contains(QStringLiteral("背景"), QStringLiteral("水印样式")));
         QCOMPARE(file.readString(QStringLiteral("背景"), QStringLiteral("水印样式"), QStringLiteral("x")), QString());
-        QCOMPARE(f.host.catalogue.names(), QStringList { QStringLiteral("nochoice") });
+        QCOMPARE(f.clock.m_skins, QStringList { QStringLiteral("nochoice") });
     }
 
     void saveMovesAnExistingNameToTheTop()
     {
         EditorFixture f;
-        f.host.catalogue.build(QStringLiteral("b,a,Mine,c").split(u','));
+        f.clock.m_skins = QStringLiteral("c,Mine,a,b").split(u',');
         f.openLookPage();
-        f.host.m_files.push_back(f.host.folder.filePath(QStringLiteral("Mine.csk")));
+        f.dialogs.chooseSaveFile(f.folder.filePath(QStringLiteral("Mine.csk")));
         press(f, QStringLiteral("SkinSave"));
-        QCOMPARE(f.host.catalogue.names(), QStringLiteral("Mine,c,a,b").split(u','));
+        QCOMPARE(f.clock.m_skins, QStringLiteral("Mine,c,a,b").split(u','));
         // Cancel saves nothing.
         press(f, QStringLiteral("SkinSave"));
-        QCOMPARE(f.host.catalogue.names(), QStringLiteral("Mine,c,a,b").split(u','));
+        QCOMPARE(f.clock.m_skins, QStringLiteral("Mine,c,a,b").split(u','));
     }
 
     void aFailedWriteIsReportedAndLeavesTheCatalogue()
@@ -483,32 +473,32 @@ private slots:
         EditorFixture f;
         f.openLookPage();
         // A folder where the file should be: nothing may replace it.
-        const QString path = f.host.folder.filePath(QStringLiteral("taken.csk"));
+        const QString path = f.folder.filePath(QStringLiteral("taken.csk"));
         QDir().mkpath(path);
-        f.host.m_files.push_back(path);
+        f.dialogs.chooseSaveFile(path);
         press(f, QStringLiteral("SkinSave"));
-        QCOMPARE(f.host.m_messages, QStringList { QStringLiteral("Unable to write to %1").arg(path) });
+        QCOMPARE(f.dialogs.m_messages, QStringList { QStringLiteral("Unable to write to %1").arg(path) });
         QVERIFY(QFileInfo(path).isDir());
-        QCOMPARE(f.host.catalogue.names(), QStringList());
+        QCOMPARE(f.clock.m_skins, QStringList());
 
-        const QString missingFolder = f.host.folder.filePath(QStringLiteral("no/such/folder/x.csk"));
-        f.host.m_files.push_back(missingFolder);
+        const QString missingFolder = f.folder.filePath(QStringLiteral("no/such/folder/x.csk"));
+        f.dialogs.chooseSaveFile(missingFolder);
         press(f, QStringLiteral("SkinSave"));
-        QCOMPARE(f.host.m_messages.value(1), QStringLiteral("Unable to write to %1").arg(missingFolder));
-        QCOMPARE(f.host.catalogue.names(), QStringList());
+        QCOMPARE(f.dialogs.m_messages.value(1), QStringLiteral("Unable to write to %1").arg(missingFolder));
+        QCOMPARE(f.clock.m_skins, QStringList());
     }
 
     void aSaveThroughALinkWritesTheFileItLeadsTo()
     {
         EditorFixture f;
         f.openLookPage();
-        const QString real = f.host.folder.filePath(QStringLiteral("real.csk"));
+        const QString real = f.folder.filePath(QStringLiteral("real.csk"));
         writeSkinText(real, QStringLiteral("[其他]\r\nkeep=1\r\n"));
-        const QString link = f.host.folder.filePath(QStringLiteral("link.csk"));
+        const QString link = f.folder.filePath(QStringLiteral("link.csk"));
         QVERIFY(QFile::link(real, link));
-        f.host.m_files.push_back(link);
+        f.dialogs.chooseSaveFile(link);
         press(f, QStringLiteral("SkinSave"));
-        QVERIFY(f.host.m_messages.isEmpty());
+        QVERIFY(f.dialogs.m_messages.isEmpty());
         QVERIFY(QFileInfo(link).isSymLink());
         const IniFile file = IniFile::load(real);
         QCOMPARE(file.readInteger(QStringLiteral("尺寸"), QStringLiteral("时钟宽度"), 0), 130);
@@ -529,24 +519,24 @@ private slots:
         ClockAppearance look = unusualLook(kind, kind == PictureBackground ? f.picture(90, 30) : QString());
         // The editor is where the look is made: each property goes through its control.
         f.openLookPage();
-        ApplyAppearance(f.host.clock, look);
+        ApplyAppearance(f.clock.face, look);
         f.form->GetClockInfoActionExecute();
-        const QString path = f.host.folder.filePath(QStringLiteral("round.csk"));
-        f.host.m_files.push_back(path);
+        const QString path = f.folder.filePath(QStringLiteral("round.csk"));
+        f.dialogs.chooseSaveFile(path);
         press(f, QStringLiteral("SkinSave"));
 
         // Back to the built-in look, then open the saved skin and apply it.
-        ApplyAppearance(f.host.clock, BuiltInAppearance());
+        ApplyAppearance(f.clock.face, BuiltInAppearance());
         f.form->GetClockInfoActionExecute();
-        f.host.m_files.push_back(path);
+        f.dialogs.chooseOpenFile(path);
         press(f, QStringLiteral("SkinOpen"));
         press(f, QStringLiteral("TextPosApply"));
-        QVERIFY(f.host.m_messages.isEmpty());
+        QVERIFY(f.dialogs.m_messages.isEmpty());
 
         ClockAppearance expected = look;
         if (kind == PictureBackground)
             expected.BGPicFile = QFileInfo(expected.BGPicFile).absoluteFilePath();
-        compareForKind(f.host.clock.look(), expected, kind);
+        compareForKind(f.clock.face.look(), expected, kind);
     }
 };
 

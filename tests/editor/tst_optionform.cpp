@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -126,9 +127,10 @@ private slots:
 
         f.openLookPage();
         QVERIFY(f.form->isVisible());
+        QSignalSpy closes(f.form.get(), &OptionForm::closed);
         closeButton->click();
         QVERIFY(!f.form->isVisible());
-        QCOMPARE(f.host.m_closes, 1);
+        QCOMPARE(closes.count(), 1);
     }
 
     void controlsAsDesigned_data()
@@ -299,7 +301,7 @@ private slots:
         EditorFixture f;
         f.openLookPage();
         auto *box = f.control<ColorBox>(QStringLiteral("TextFontColor"));
-        f.host.m_colours.push_back(0x00AA00);
+        f.dialogs.chooseColour(colorFromValue(0x00AA00));
         box->activated(ColorBox::CustomEntry);
         QCOMPARE(box->color(), 0x00AA00);
         QCOMPARE(f.preview.label().color, 0x00AA00);

@@ -437,10 +437,10 @@ private slots:
         f.openLookPage();
         userChanges(f.control<QComboBox>(QStringLiteral("BGStyle")), int(PictureBackground));
         disableApplyButtons(f);
-        f.host.m_files.push_back(f.picture(picture.width(), picture.height()));
+        f.dialogs.chooseOpenFile(f.picture(picture.width(), picture.height()));
         f.control<PathField>(QStringLiteral("BGPicFile"))->pickerButton()->click();
-        QCOMPARE(f.host.m_dialogs.value(0),
-            QStringLiteral("open 图片文件(*.bmp) in %1").arg(f.host.programFolder()));
+        QCOMPARE(f.fileDialogs().value(0),
+            QStringLiteral("open 图片文件(*.bmp) in %1").arg(f.folder.path()));
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormWidth"))->value(), width);
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormHeight"))->value(), height);
         QCOMPARE(f.preview.size(), QSize(width, height + TitleBarHeight));
@@ -459,7 +459,8 @@ private slots:
         EditorFixture f;
         f.openLookPage();
         const QString path = f.picture(200, 100);
-        f.host.m_files = { path, path };
+        f.dialogs.chooseOpenFile(path);
+        f.dialogs.chooseOpenFile(path);
         auto *field = f.control<PathField>(QStringLiteral("BGPicFile"));
         field->setEnabled(true);
         field->pickerButton()->click();
@@ -477,13 +478,13 @@ private slots:
     {
         EditorFixture f;
         f.openLookPage();
-        const QString missing = f.host.folder.filePath(QStringLiteral("missing.bmp"));
-        f.host.m_files.push_back(missing);
+        const QString missing = f.folder.filePath(QStringLiteral("missing.bmp"));
+        f.dialogs.chooseOpenFile(missing);
         auto *field = f.control<PathField>(QStringLiteral("BGPicFile"));
         field->setEnabled(true);
         disableApplyButtons(f);
         field->pickerButton()->click();
-        QCOMPARE(f.host.m_messages, QStringList { QStringLiteral("Cannot open file %1").arg(missing) });
+        QCOMPARE(f.dialogs.m_messages, QStringList { QStringLiteral("Cannot open file %1").arg(missing) });
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormWidth"))->value(), 130);
         QCOMPARE(enabledApplyButtons(f), QStringList());
     }
@@ -493,10 +494,10 @@ private slots:
         EditorFixture f;
         f.form->show();
         QVERIFY(!f.control<QCheckBox>(QStringLiteral("DisAlarmWav"))->isEnabled());
-        f.host.m_files.push_back(QStringLiteral("/sounds/ring.wav"));
+        f.dialogs.chooseOpenFile(QStringLiteral("/sounds/ring.wav"));
         f.control<PathField>(QStringLiteral("AlarmFile"))->pickerButton()->click();
-        QCOMPARE(f.host.m_dialogs.value(0),
-            QStringLiteral("open 声音文件(*.wav) in %1").arg(f.host.programFolder()));
+        QCOMPARE(f.fileDialogs().value(0),
+            QStringLiteral("open 声音文件(*.wav) in %1").arg(f.folder.path()));
         QCOMPARE(f.control<PathField>(QStringLiteral("AlarmFile"))->text(), QStringLiteral("/sounds/ring.wav"));
         QVERIFY(f.control<QCheckBox>(QStringLiteral("DisAlarmWav"))->isEnabled());
         QVERIFY(f.control<QPushButton>(QStringLiteral("SysApply"))->isEnabled());

@@ -18,6 +18,7 @@ bool FakeDialogs::question(const QString &text, QWidget *, const QString &)
 QString FakeDialogs::openFile(const FileRequest &request, QWidget *)
 {
     m_fileDialogs.append(request.caption);
+    m_fileRequests.append(request);
     if (const std::optional<QString> path = next(m_openFiles))
         return *path;
     m_unanswered.append(QStringLiteral("open: ") + request.caption);
@@ -27,6 +28,7 @@ QString FakeDialogs::openFile(const FileRequest &request, QWidget *)
 QString FakeDialogs::saveFile(const FileRequest &request, QWidget *)
 {
     m_fileDialogs.append(request.caption);
+    m_fileRequests.append(request);
     if (const std::optional<QString> path = next(m_saveFiles))
         return *path;
     m_unanswered.append(QStringLiteral("save: ") + request.caption);
