@@ -1,6 +1,7 @@
 #include "editor/optionform.h"
 
 #include "appearance/appearanceerror.h"
+#include "appearance/facepainting.h"
 #include "clock/clockcontrol.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -17,10 +18,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
+#include <QWindow>
 
 namespace {
 
@@ -48,7 +52,7 @@ QGridLayout *grid(QWidget *owner)
 
 OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs, const ProgramFolder &folder,
     TimeSource &time, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_clock(clock)
     , m_preview(preview)
     , m_dialogs(dialogs)
@@ -69,10 +73,12 @@ OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs,
     m_clockOptionControl->tabBar()->hide();
     m_clockOptionControl->setDocumentMode(true);
 
+    // The window draws its own frame: a one-pixel line and a title bar with only a close button.
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(1, 1 + TitleBarHeight, 1, 1);
     layout->addWidget(m_clockOptionControl);
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(ClientWidth + 2, ClientHeight + TitleBarHeight + 2);
+    setMouseTracking(true);
 
     const auto colourPicker = [this](qint32 current) -> std::optional<qint32> {
         const std::optional<QColor> chosen = m_dialogs.colour(colorFromValue(current), this);
@@ -519,6 +525,51 @@ void OptionForm::closeEvent(QCloseEvent *event)
 {
     FormCloseQuery();
     event->accept();
+}
+
+void OptionForm::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    FacePainting::drawSkinnedFrame(
+        painter, rect(), colorFromValue(DefaultFrameColor), true, windowTitle(), m_closeHovered);
+}
+
+void OptionForm::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || event->position().y() >= 1 + TitleBarHeight)
+        return;
+    if (FacePainting::closeButtonRect(rect()).contains(event->position().toPoint())) {
+        m_closePressed = true;
+        return;
+    }
+    if (QWindow *handle = windowHandle())
+        handle->startSystemMove();
+}
+
+void OptionForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool onClose = FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && m_closePressed && onClose)
+        close();
+    m_closePressed = false;
+}
+
+void OptionForm::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool hovered = FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
+    if (hovered != m_closeHovered) {
+        m_closeHovered = hovered;
+        update(FacePainting::closeButtonRect(rect()).adjusted(-2, -2, 2, 2));
+    }
+}
+
+void OptionForm::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (m_closeHovered) {
+        m_closeHovered = false;
+        update();
+    }
 }
 
 void OptionForm::FormCloseQuery()

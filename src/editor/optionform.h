@@ -82,6 +82,11 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -142,6 +147,8 @@ private:
     TimeSource &m_time;
     TimeFormatter m_formatter;
     bool m_placed = false;
+    bool m_closeHovered = false;
+    bool m_closePressed = false;
 
     QTabWidget *m_clockOptionControl = nullptr;
     QTabWidget *m_lookStyleOptionControl = nullptr;

@@ -73,7 +73,9 @@ private slots:
     {
         EditorFixture f;
         QCOMPARE(f.form->windowTitle(), QStringLiteral("时钟设置"));
-        QCOMPARE(f.form->size(), QSize(330, 225));
+        // Its client area below its own title bar and frame line.
+        QCOMPARE(f.form->size(), QSize(330 + 2, 225 + TitleBarHeight + 2));
+        QVERIFY(f.form->windowFlags() & Qt::FramelessWindowHint);
         auto *main = f.control<QTabWidget>(QStringLiteral("ClockOptionControl"));
         QVERIFY(!main->tabBar()->isVisibleTo(f.form.get()));
         QCOMPARE(main->widget(0)->objectName(), QStringLiteral("GeneralOption"));
