@@ -1,7 +1,7 @@
 #include "editor/fontbox.h"
 
-#include <QFontDatabase>
 #include <QAbstractItemView>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -22,8 +22,8 @@ public:
         QStyledItemDelegate::paint(painter, plain, index);
 
         painter->save();
-        const QColor pen = option.palette.color(
-            QPalette::Normal, option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor pen = option.palette.color(QPalette::Normal,
+            option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
         painter->setPen(pen);
         const QRect area = option.rect.adjusted(4, 0, -4, 0);
         painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, family);
@@ -37,7 +37,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QSize size = QStyledItemDelegate::sizeHint(option, index);
-        const int sampleWidth = QFontMetrics(QFont(index.data().toString())).horizontalAdvance(FontBox::SampleText);
+        const int sampleWidth
+            = QFontMetrics(QFont(index.data().toString())).horizontalAdvance(FontBox::SampleText);
         return QSize(size.width() + sampleWidth + 24, qMax(size.height(), 22));
     }
 };

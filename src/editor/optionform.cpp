@@ -3,13 +3,13 @@
 #include "appearance/appearanceerror.h"
 #include "appearance/facepainting.h"
 #include "clock/clockcontrol.h"
-#include "platform/dialogs.h"
-#include "platform/programfolder.h"
 #include "editor/colorbox.h"
 #include "editor/fontbox.h"
 #include "editor/numberbox.h"
 #include "editor/pathfield.h"
 #include "editor/prevform.h"
+#include "platform/dialogs.h"
+#include "platform/programfolder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -93,8 +93,7 @@ OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs,
 
 OptionForm::~OptionForm() = default;
 
-template<typename Control>
-Control *OptionForm::named(Control *control, const QString &name, int tag)
+template <typename Control> Control *OptionForm::named(Control *control, const QString &name, int tag)
 {
     control->setObjectName(name);
     control->setProperty("tag", tag);
@@ -246,8 +245,8 @@ QWidget *OptionForm::buildSizePage()
 QWidget *OptionForm::buildBorderPage()
 {
     m_borderStyle = makeList(QStringLiteral("BorderStyle"), 0,
-        { QStringLiteral("无边框"), QStringLiteral("样式一"), QStringLiteral("样式二"), QStringLiteral("样式三"),
-            QStringLiteral("样式四"), QStringLiteral("自定义") });
+        { QStringLiteral("无边框"), QStringLiteral("样式一"), QStringLiteral("样式二"),
+            QStringLiteral("样式三"), QStringLiteral("样式四"), QStringLiteral("自定义") });
     m_borderStyle->setCurrentIndex(1);
     m_borderOuter = makeList(QStringLiteral("BorderOuter"), 1, frameStyleNames());
     m_borderOuter->setCurrentIndex(int(FrameStyle::Raised));
@@ -330,7 +329,8 @@ QWidget *OptionForm::buildTransparencyPage()
     m_alphaTrans->setPageStep(16);
     m_alphaValue = new QLabel;
     m_alphaValue->setObjectName(QStringLiteral("AlphaTransValue"));
-    m_alphaValue->setMinimumWidth(QFontMetrics(m_alphaValue->font()).horizontalAdvance(QStringLiteral("255")));
+    m_alphaValue->setMinimumWidth(
+        QFontMetrics(m_alphaValue->font()).horizontalAdvance(QStringLiteral("255")));
     m_alphaValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_alphaValue->setNum(0);
     connect(m_alphaTrans, &QSlider::valueChanged, m_alphaValue, qOverload<int>(&QLabel::setNum));
@@ -355,7 +355,8 @@ QWidget *OptionForm::buildTransparencyPage()
 
 QWidget *OptionForm::buildTextPage()
 {
-    m_timeFormat = makeList(QStringLiteral("TimeFormat"), 10, { QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm") });
+    m_timeFormat
+        = makeList(QStringLiteral("TimeFormat"), 10, { QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm") });
     m_timeFormat->setEditable(true);
     m_timeFormat->setInsertPolicy(QComboBox::NoInsert);
     m_timeFormat->setCurrentIndex(0);
@@ -398,8 +399,8 @@ QWidget *OptionForm::buildTextPage()
 
 QWidget *OptionForm::buildTextPositionPage()
 {
-    m_enModifyTextPosition = named(
-        new QCheckBox(QStringLiteral("允许修改文字位置")), QStringLiteral("EnModifyTextPosition"), 5);
+    m_enModifyTextPosition
+        = named(new QCheckBox(QStringLiteral("允许修改文字位置")), QStringLiteral("EnModifyTextPosition"), 5);
     m_textWidth = named(new NumberBox(0, 1024, 116), QStringLiteral("TextWidth"), 3);
     m_textHeight = named(new NumberBox(0, 768, 36), QStringLiteral("TextHeight"), 4);
     m_textLeft = named(new NumberBox(0, 1024, 6), QStringLiteral("TextLeft"), 5);
@@ -486,7 +487,8 @@ void OptionForm::connectHandlers()
         if (button == m_skinOpen || button == m_skinSave)
             connect(button, &QPushButton::clicked, this, [this, button] { SkinFileLSActionExecute(button); });
         else
-            connect(button, &QPushButton::clicked, this, [this, button] { SetClockInfoActionExecute(button); });
+            connect(
+                button, &QPushButton::clicked, this, [this, button] { SetClockInfoActionExecute(button); });
     }
 }
 

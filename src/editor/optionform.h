@@ -101,8 +101,7 @@ private:
     QWidget *buildTextPositionPage();
     QWidget *withButtons(QWidget *content, QPushButton *apply, QPushButton *close);
     QPushButton *makeButton(const QString &name, const QString &caption);
-    template<typename Control>
-    Control *named(Control *control, const QString &name, int tag);
+    template <typename Control> Control *named(Control *control, const QString &name, int tag);
     QComboBox *makeList(const QString &name, int tag, const QStringList &entries);
     void connectHandlers();
 

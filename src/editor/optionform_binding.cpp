@@ -8,12 +8,12 @@
 #include "appearance/lookproperty.h"
 #include "appearance/skinfile.h"
 #include "clock/clockcontrol.h"
-#include "platform/dialogs.h"
 #include "editor/colorbox.h"
 #include "editor/fontbox.h"
 #include "editor/numberbox.h"
 #include "editor/pathfield.h"
 #include "editor/prevform.h"
+#include "platform/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,7 +233,8 @@ void OptionForm::applyLookPage(QAbstractButton *button)
     look.FormHeight = m_preview.height() - TitleBarHeight;
     look.TimeFormat = m_timeFormat->currentText();
     // A picture needs its path and a picture fill; without them the texture layer is shown as it is.
-    const bool pictureFill = look.BGDesign == FillType::BitmapCenter || look.BGDesign == FillType::BitmapStretch;
+    const bool pictureFill
+        = look.BGDesign == FillType::BitmapCenter || look.BGDesign == FillType::BitmapStretch;
     if (look.BGStyle != GradientBackground && pictureFill && !m_bgPicFile->text().isEmpty()) {
         look.BGStyle = PictureBackground;
         look.BGPicFile = m_bgPicFile->text();
@@ -278,7 +279,8 @@ void OptionForm::openSkin()
         return;
     const IniFile file = IniFile::load(path);
     const ClockAppearance defaults = editorDefaults();
-    loadLook([&file, &defaults](const LookProperty &each) { return readSkinValue(file, each, each.value(defaults)); },
+    loadLook([&file, &defaults](
+                 const LookProperty &each) { return readSkinValue(file, each, each.value(defaults)); },
         ValueOrigin::SkinFile);
 }
 

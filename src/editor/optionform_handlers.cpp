@@ -3,11 +3,11 @@
 #include "editor/optionform.h"
 
 #include "editor/colorbox.h"
-#include "platform/timesource.h"
 #include "editor/fontbox.h"
 #include "editor/numberbox.h"
 #include "editor/pathfield.h"
 #include "editor/prevform.h"
+#include "platform/timesource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,7 +113,8 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
             m_preview.setOuterStyle(style);
         else if (tagOf(control) == 2 && frameStyleOf(m_borderInner, style))
             m_preview.setInnerStyle(style);
-        m_borderStyle->setCurrentIndex(presetOf(m_borderOuter->currentIndex(), m_borderInner->currentIndex()));
+        m_borderStyle->setCurrentIndex(
+            presetOf(m_borderOuter->currentIndex(), m_borderInner->currentIndex()));
         enable(m_borderApply);
         break;
     }

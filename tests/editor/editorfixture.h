@@ -47,8 +47,7 @@ public:
         form->show();
     }
 
-    template<typename Control>
-    Control *control(const QString &name) const
+    template <typename Control> Control *control(const QString &name) const
     {
         auto *found = form->findChild<Control *>(name);
         if (!found)
@@ -71,7 +70,8 @@ public:
     {
         QStringList shown;
         for (const FileRequest &request : dialogs.m_fileRequests) {
-            QString line = (request.defaultSuffix.isEmpty() ? QStringLiteral("open ") : QStringLiteral("save "))
+            QString line
+                = (request.defaultSuffix.isEmpty() ? QStringLiteral("open ") : QStringLiteral("save "))
                 + request.filter + QStringLiteral(" in ") + request.start;
             if (!request.defaultSuffix.isEmpty())
                 line += QStringLiteral(" .") + request.defaultSuffix;

@@ -173,8 +173,8 @@ private slots:
             f.control<QPushButton>(button)->setEnabled(true);
             press(f, button);
             QCOMPARE(f.clock.face.look(), before);
-            QCOMPARE(f.clock.face.panel().color, look.TransPic && look.BorderOuter == 0 ? look.TransColor
-                                                                                          : DefaultPanelColor);
+            QCOMPARE(f.clock.face.panel().color,
+                look.TransPic && look.BorderOuter == 0 ? look.TransColor : DefaultPanelColor);
             QVERIFY(!f.control<QPushButton>(button)->isEnabled());
         }
     }
@@ -370,7 +370,8 @@ private slots:
         writeSkinText(path, QStringLiteral("[尺寸]\r\n时钟宽度=300\r\n"));
         f.dialogs.chooseOpenFile(path);
         press(f, QStringLiteral("SkinOpen"));
-        QCOMPARE(f.fileDialogs().value(0), QStringLiteral("open 外观文件(*.csk) in %1").arg(f.programFolder.skinFolder()));
+        QCOMPARE(f.fileDialogs().value(0),
+            QStringLiteral("open 外观文件(*.csk) in %1").arg(f.programFolder.skinFolder()));
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormWidth"))->value(), 300);
         QCOMPARE(f.control<NumberBox>(QStringLiteral("TextWidth"))->value(), 130);
         QCOMPARE(f.control<NumberBox>(QStringLiteral("TextHeight"))->value(), 50);
@@ -406,7 +407,8 @@ private slots:
         f.openLookPage();
         const QString path = f.folder.filePath(QStringLiteral("picture.csk"));
         writeSkinText(path,
-            QStringLiteral("[尺寸]\r\n时钟宽度=500\r\n[背景]\r\n背景样式=2\r\n背景图片=%1\r\n窗口适应图片=1\r\n")
+            QStringLiteral(
+                "[尺寸]\r\n时钟宽度=500\r\n[背景]\r\n背景样式=2\r\n背景图片=%1\r\n窗口适应图片=1\r\n")
                 .arg(f.picture(200, 100)));
         f.dialogs.chooseOpenFile(path);
         press(f, QStringLiteral("SkinOpen"));
@@ -423,9 +425,10 @@ private slots:
         const FrameStyle outerBefore = f.preview.panel().outer;
         const TextStyle styleBefore = f.preview.label().style;
         const QString path = f.folder.filePath(QStringLiteral("odd.csk"));
-        writeAll(path, QByteArray("[\xB1\xDF\xBF\xF2]\r\n\xB1\xDF\xBF\xF2\xCD\xE2\xB2\xBF=12\r\n"
-                                  "[\xCE\xC4\xD7\xD6]\r\n\xCE\xC4\xD7\xD6\xD1\xF9\xCA\xBD=-3\r\n"
-                                  "[\xB1\xB3\xBE\xB0]\r\n\xB9\xFD\xB6\xC9\xB7\xBD\xCF\xF2=2\r\n"));
+        writeAll(path,
+            QByteArray("[\xB1\xDF\xBF\xF2]\r\n\xB1\xDF\xBF\xF2\xCD\xE2\xB2\xBF=12\r\n"
+                       "[\xCE\xC4\xD7\xD6]\r\n\xCE\xC4\xD7\xD6\xD1\xF9\xCA\xBD=-3\r\n"
+                       "[\xB1\xB3\xBE\xB0]\r\n\xB9\xFD\xB6\xC9\xB7\xBD\xCF\xF2=2\r\n"));
         f.dialogs.chooseOpenFile(path);
         press(f, QStringLiteral("SkinOpen"));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("BorderOuter"))->currentIndex(), -1);
@@ -451,7 +454,8 @@ private slots:
         const IniFile file = IniFile::load(path);
         QCOMPARE(file.readInteger(QStringLiteral("背景"), QStringLiteral("过渡方向"), 99), -1);
         QVERIFY(file.contains(QStringLiteral("背景"), QStringLiteral("水印样式")));
-        QCOMPARE(file.readString(QStringLiteral("背景"), QStringLiteral("水印样式"), QStringLiteral("x")), QString());
+        QCOMPARE(file.readString(QStringLiteral("背景"), QStringLiteral("水印样式"), QStringLiteral("x")),
+            QString());
         QCOMPARE(f.clock.m_skins, QStringList { QStringLiteral("nochoice") });
     }
 

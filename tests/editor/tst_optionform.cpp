@@ -106,13 +106,27 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("apply");
         QTest::addColumn<QString>("close");
-        QTest::newRow("系统") << "GeneralOption" << "SysApply" << "SysExit";
-        QTest::newRow("尺寸") << "SizeAndBorderOption" << "SizeApply" << "SizeExit";
-        QTest::newRow("边框") << "BorderOption" << "BorderApply" << "BorderExit";
-        QTest::newRow("背景") << "BGOption" << "BackApply" << "BackExit";
-        QTest::newRow("透明") << "BGTransOption" << "TransApply" << "TransExit";
-        QTest::newRow("文字") << "TextOption" << "TextApply" << "TextExit";
-        QTest::newRow("文字位置") << "TextPosiOption" << "TextPosApply" << "TextPosExit";
+        QTest::newRow("系统") << "GeneralOption"
+                              << "SysApply"
+                              << "SysExit";
+        QTest::newRow("尺寸") << "SizeAndBorderOption"
+                              << "SizeApply"
+                              << "SizeExit";
+        QTest::newRow("边框") << "BorderOption"
+                              << "BorderApply"
+                              << "BorderExit";
+        QTest::newRow("背景") << "BGOption"
+                              << "BackApply"
+                              << "BackExit";
+        QTest::newRow("透明") << "BGTransOption"
+                              << "TransApply"
+                              << "TransExit";
+        QTest::newRow("文字") << "TextOption"
+                              << "TextApply"
+                              << "TextExit";
+        QTest::newRow("文字位置") << "TextPosiOption"
+                                  << "TextPosApply"
+                                  << "TextPosExit";
     }
     void everyPageHasItsApplyAndClose()
     {
@@ -144,43 +158,114 @@ private slots:
         QTest::addColumn<QString>("initial");
         QTest::addColumn<bool>("enabled");
 
-        QTest::newRow("AutoRun") << "AutoRun" << "check" << 100 << "开机自动运行" << "1" << true;
-        QTest::newRow("StayOnTop") << "StayOnTop" << "check" << 101 << "总在最前" << "1" << true;
-        QTest::newRow("AutoHide") << "AutoHide" << "check" << 102 << "鼠标停止活动后自动隐藏" << "1" << true;
-        QTest::newRow("AutoHideTime") << "AutoHideTime" << "number" << 103 << "停止活动" << "5" << true;
-        QTest::newRow("AlarmFile") << "AlarmFile" << "path" << 104 << "响闹音乐: " << "" << true;
-        QTest::newRow("DisAlarmWav") << "DisAlarmWav" << "check" << 105 << "禁止响闹" << "0" << true;
-        QTest::newRow("DisOCHint") << "DisOCHint" << "check" << 106 << "禁止报时" << "0" << true;
-        QTest::newRow("ShowTitlebar") << "ShowTitlebar" << "check" << 0 << "显示标题栏" << "0" << true;
-        QTest::newRow("FormWidth") << "FormWidth" << "number" << 0 << "时钟宽度: " << "130" << true;
-        QTest::newRow("FormHeight") << "FormHeight" << "number" << 1 << "时钟高度: " << "50" << true;
-        QTest::newRow("BorderStyle") << "BorderStyle" << "list" << 0 << "边框样式: " << "样式一" << true;
-        QTest::newRow("BorderOuter") << "BorderOuter" << "list" << 1 << "边框外部: " << "Raised" << true;
-        QTest::newRow("BorderInner") << "BorderInner" << "list" << 2 << "边框内部: " << "Lowered" << true;
-        QTest::newRow("BorderColor") << "BorderColor" << "colour" << 3 << "边框颜色: " << "e7e7e7" << true;
-        QTest::newRow("BGStyle") << "BGStyle" << "list" << 4 << "背景样式: " << "过渡色" << true;
-        QTest::newRow("ColorBegin") << "ColorBegin" << "colour" << 6 << "过渡颜色: " << "" << true;
-        QTest::newRow("ColorEnd") << "ColorEnd" << "colour" << 7 << "" << "" << true;
-        QTest::newRow("BGDesign") << "BGDesign" << "list" << 5 << "水印样式: " << "" << true;
-        QTest::newRow("BGColorDirection") << "BGColorDirection" << "list" << 8 << "过渡方向: " << "" << true;
-        QTest::newRow("BGPicFile") << "BGPicFile" << "path" << 1 << "背景图片: " << "" << true;
-        QTest::newRow("SizeFitToPic") << "SizeFitToPic" << "check" << 1 << "窗口大小适应图片" << "1" << true;
-        QTest::newRow("TransPic") << "TransPic" << "check" << 2 << "背景透明" << "1" << true;
-        QTest::newRow("TransColor") << "TransColor" << "colour" << 9 << "透明色: " << "ff00ff" << true;
-        QTest::newRow("AlphaTrans") << "AlphaTrans" << "track" << 0 << "时钟透明度: " << "0" << true;
-        QTest::newRow("TimeFormat") << "TimeFormat" << "editable" << 10 << "时间格式: " << "hh:mm:ss" << true;
-        QTest::newRow("TextStyle") << "TextStyle" << "list" << 11 << "文字样式: " << "" << true;
-        QTest::newRow("TextFontColor") << "TextFontColor" << "colour" << 13 << "文字颜色: " << "" << true;
-        QTest::newRow("TextFont") << "TextFont" << "font" << 12 << "文字字体: " << "" << true;
-        QTest::newRow("TextFontSize") << "TextFontSize" << "number" << 2 << "字体大小: " << "18" << true;
-        QTest::newRow("TextFontBold") << "TextFontBold" << "check" << 3 << "粗体" << "0" << true;
-        QTest::newRow("TextFontItalic") << "TextFontItalic" << "check" << 4 << "斜体" << "1" << true;
-        QTest::newRow("EnModifyTextPosition")
-            << "EnModifyTextPosition" << "check" << 5 << "允许修改文字位置" << "0" << true;
-        QTest::newRow("TextWidth") << "TextWidth" << "number" << 3 << "文字宽度: " << "116" << false;
-        QTest::newRow("TextHeight") << "TextHeight" << "number" << 4 << "文字高度: " << "36" << false;
-        QTest::newRow("TextLeft") << "TextLeft" << "number" << 5 << "文字位置(左) : " << "6" << false;
-        QTest::newRow("TextTop") << "TextTop" << "number" << 6 << "文字位置(上) : " << "6" << false;
+        QTest::newRow("AutoRun") << "AutoRun"
+                                 << "check" << 100 << "开机自动运行"
+                                 << "1" << true;
+        QTest::newRow("StayOnTop") << "StayOnTop"
+                                   << "check" << 101 << "总在最前"
+                                   << "1" << true;
+        QTest::newRow("AutoHide") << "AutoHide"
+                                  << "check" << 102 << "鼠标停止活动后自动隐藏"
+                                  << "1" << true;
+        QTest::newRow("AutoHideTime") << "AutoHideTime"
+                                      << "number" << 103 << "停止活动"
+                                      << "5" << true;
+        QTest::newRow("AlarmFile") << "AlarmFile"
+                                   << "path" << 104 << "响闹音乐: "
+                                   << "" << true;
+        QTest::newRow("DisAlarmWav") << "DisAlarmWav"
+                                     << "check" << 105 << "禁止响闹"
+                                     << "0" << true;
+        QTest::newRow("DisOCHint") << "DisOCHint"
+                                   << "check" << 106 << "禁止报时"
+                                   << "0" << true;
+        QTest::newRow("ShowTitlebar") << "ShowTitlebar"
+                                      << "check" << 0 << "显示标题栏"
+                                      << "0" << true;
+        QTest::newRow("FormWidth") << "FormWidth"
+                                   << "number" << 0 << "时钟宽度: "
+                                   << "130" << true;
+        QTest::newRow("FormHeight") << "FormHeight"
+                                    << "number" << 1 << "时钟高度: "
+                                    << "50" << true;
+        QTest::newRow("BorderStyle") << "BorderStyle"
+                                     << "list" << 0 << "边框样式: "
+                                     << "样式一" << true;
+        QTest::newRow("BorderOuter") << "BorderOuter"
+                                     << "list" << 1 << "边框外部: "
+                                     << "Raised" << true;
+        QTest::newRow("BorderInner") << "BorderInner"
+                                     << "list" << 2 << "边框内部: "
+                                     << "Lowered" << true;
+        QTest::newRow("BorderColor") << "BorderColor"
+                                     << "colour" << 3 << "边框颜色: "
+                                     << "e7e7e7" << true;
+        QTest::newRow("BGStyle") << "BGStyle"
+                                 << "list" << 4 << "背景样式: "
+                                 << "过渡色" << true;
+        QTest::newRow("ColorBegin") << "ColorBegin"
+                                    << "colour" << 6 << "过渡颜色: "
+                                    << "" << true;
+        QTest::newRow("ColorEnd") << "ColorEnd"
+                                  << "colour" << 7 << ""
+                                  << "" << true;
+        QTest::newRow("BGDesign") << "BGDesign"
+                                  << "list" << 5 << "水印样式: "
+                                  << "" << true;
+        QTest::newRow("BGColorDirection") << "BGColorDirection"
+                                          << "list" << 8 << "过渡方向: "
+                                          << "" << true;
+        QTest::newRow("BGPicFile") << "BGPicFile"
+                                   << "path" << 1 << "背景图片: "
+                                   << "" << true;
+        QTest::newRow("SizeFitToPic") << "SizeFitToPic"
+                                      << "check" << 1 << "窗口大小适应图片"
+                                      << "1" << true;
+        QTest::newRow("TransPic") << "TransPic"
+                                  << "check" << 2 << "背景透明"
+                                  << "1" << true;
+        QTest::newRow("TransColor") << "TransColor"
+                                    << "colour" << 9 << "透明色: "
+                                    << "ff00ff" << true;
+        QTest::newRow("AlphaTrans") << "AlphaTrans"
+                                    << "track" << 0 << "时钟透明度: "
+                                    << "0" << true;
+        QTest::newRow("TimeFormat") << "TimeFormat"
+                                    << "editable" << 10 << "时间格式: "
+                                    << "hh:mm:ss" << true;
+        QTest::newRow("TextStyle") << "TextStyle"
+                                   << "list" << 11 << "文字样式: "
+                                   << "" << true;
+        QTest::newRow("TextFontColor") << "TextFontColor"
+                                       << "colour" << 13 << "文字颜色: "
+                                       << "" << true;
+        QTest::newRow("TextFont") << "TextFont"
+                                  << "font" << 12 << "文字字体: "
+                                  << "" << true;
+        QTest::newRow("TextFontSize") << "TextFontSize"
+                                      << "number" << 2 << "字体大小: "
+                                      << "18" << true;
+        QTest::newRow("TextFontBold") << "TextFontBold"
+                                      << "check" << 3 << "粗体"
+                                      << "0" << true;
+        QTest::newRow("TextFontItalic") << "TextFontItalic"
+                                        << "check" << 4 << "斜体"
+                                        << "1" << true;
+        QTest::newRow("EnModifyTextPosition") << "EnModifyTextPosition"
+                                              << "check" << 5 << "允许修改文字位置"
+                                              << "0" << true;
+        QTest::newRow("TextWidth") << "TextWidth"
+                                   << "number" << 3 << "文字宽度: "
+                                   << "116" << false;
+        QTest::newRow("TextHeight") << "TextHeight"
+                                    << "number" << 4 << "文字高度: "
+                                    << "36" << false;
+        QTest::newRow("TextLeft") << "TextLeft"
+                                  << "number" << 5 << "文字位置(左) : "
+                                  << "6" << false;
+        QTest::newRow("TextTop") << "TextTop"
+                                 << "number" << 6 << "文字位置(上) : "
+                                 << "6" << false;
     }
     void controlsAsDesigned()
     {
@@ -254,13 +339,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("BorderStyle") << "BorderStyle"
-                                     << QStringLiteral("无边框,样式一,样式二,样式三,样式四,自定义").split(u',');
+        QTest::newRow("BorderStyle")
+            << "BorderStyle" << QStringLiteral("无边框,样式一,样式二,样式三,样式四,自定义").split(u',');
         QTest::newRow("BorderOuter") << "BorderOuter" << frameStyleNames();
         QTest::newRow("BorderInner") << "BorderInner" << frameStyleNames();
         QTest::newRow("BGStyle") << "BGStyle" << QStringLiteral("过渡色,水印,图片").split(u',');
         QTest::newRow("BGDesign") << "BGDesign" << FillType::textureNames();
-        QTest::newRow("BGColorDirection") << "BGColorDirection" << QStringLiteral("左中右,上中下").split(u',');
+        QTest::newRow("BGColorDirection")
+            << "BGColorDirection" << QStringLiteral("左中右,上中下").split(u',');
         QTest::newRow("TimeFormat") << "TimeFormat" << QStringLiteral("hh:mm:ss,hh:mm").split(u',');
         QTest::newRow("TextStyle") << "TextStyle" << QStringLiteral("普通,凸出,凹入,阴影").split(u',');
     }

@@ -16,9 +16,10 @@
 
 namespace {
 
-const QStringList ApplyButtons = QStringLiteral("SysApply,SizeApply,BorderApply,BackApply,TransApply,TextApply,"
-                                                "TextPosApply")
-                                     .split(u',');
+const QStringList ApplyButtons
+    = QStringLiteral("SysApply,SizeApply,BorderApply,BackApply,TransApply,TextApply,"
+                     "TextPosApply")
+          .split(u',');
 
 // One property of the preview by a short name, so that a table row can name what a handler sets.
 QVariant previewProperty(const PrevForm &p, const QString &name)
@@ -114,63 +115,104 @@ private slots:
         QTest::addColumn<QString>("setup");
 
         // Lists and colour boxes
-        QTest::newRow("list 0 BorderStyle") << "BorderStyle" << QVariant(2) << "outer" << QVariant(9) << "BorderApply" << "";
-        QTest::newRow("list 1 BorderOuter") << "BorderOuter" << QVariant(3) << "outer" << QVariant(3) << "BorderApply" << "";
-        QTest::newRow("list 2 BorderInner") << "BorderInner" << QVariant(11) << "inner" << QVariant(11)
-                                            << "BorderApply" << "";
-        QTest::newRow("colour 3 BorderColor") << "BorderColor" << QVariant(0x0000FF) << "lineColor"
-                                              << QVariant(0x0000FF) << "BorderApply" << "";
-        QTest::newRow("list 4 BGStyle") << "BGStyle" << QVariant(1) << "textureShown" << QVariant(true) << "BackApply" << "";
-        QTest::newRow("list 5 BGDesign") << "BGDesign" << QVariant(3) << "fillType" << QVariant(QStringLiteral("Hanoi"))
-                                         << "BackApply" << "BGStyle=1";
-        QTest::newRow("colour 6 ColorBegin") << "ColorBegin" << QVariant(0x123456) << "gradientStart"
-                                             << QVariant(0x123456) << "BackApply" << "";
-        QTest::newRow("colour 7 ColorEnd") << "ColorEnd" << QVariant(0x654321) << "gradientStop"
-                                           << QVariant(0x654321) << "BackApply" << "";
-        QTest::newRow("list 8 BGColorDirection") << "BGColorDirection" << QVariant(1) << "direction" << QVariant(1)
-                                                 << "BackApply" << "";
-        QTest::newRow("colour 9 TransColor") << "TransColor" << QVariant(0x00FF00) << "keyColor"
-                                             << QVariant(0x00FF00) << "TransApply" << "";
-        QTest::newRow("list 10 TimeFormat") << "TimeFormat" << QVariant(QStringLiteral("hh:mm")) << "labelText" << QVariant(QStringLiteral("15:04"))
-                                            << "TextApply" << "";
-        QTest::newRow("list 11 TextStyle") << "TextStyle" << QVariant(3) << "textStyle" << QVariant(3) << "TextApply" << "";
-        QTest::newRow("colour 13 TextFontColor") << "TextFontColor" << QVariant(0x0000FF) << "textColor"
-                                                 << QVariant(0x0000FF) << "TextApply" << "";
+        QTest::newRow("list 0 BorderStyle")
+            << "BorderStyle" << QVariant(2) << "outer" << QVariant(9) << "BorderApply"
+            << "";
+        QTest::newRow("list 1 BorderOuter")
+            << "BorderOuter" << QVariant(3) << "outer" << QVariant(3) << "BorderApply"
+            << "";
+        QTest::newRow("list 2 BorderInner")
+            << "BorderInner" << QVariant(11) << "inner" << QVariant(11) << "BorderApply"
+            << "";
+        QTest::newRow("colour 3 BorderColor")
+            << "BorderColor" << QVariant(0x0000FF) << "lineColor" << QVariant(0x0000FF) << "BorderApply"
+            << "";
+        QTest::newRow("list 4 BGStyle")
+            << "BGStyle" << QVariant(1) << "textureShown" << QVariant(true) << "BackApply"
+            << "";
+        QTest::newRow("list 5 BGDesign")
+            << "BGDesign" << QVariant(3) << "fillType" << QVariant(QStringLiteral("Hanoi")) << "BackApply"
+            << "BGStyle=1";
+        QTest::newRow("colour 6 ColorBegin")
+            << "ColorBegin" << QVariant(0x123456) << "gradientStart" << QVariant(0x123456) << "BackApply"
+            << "";
+        QTest::newRow("colour 7 ColorEnd")
+            << "ColorEnd" << QVariant(0x654321) << "gradientStop" << QVariant(0x654321) << "BackApply"
+            << "";
+        QTest::newRow("list 8 BGColorDirection")
+            << "BGColorDirection" << QVariant(1) << "direction" << QVariant(1) << "BackApply"
+            << "";
+        QTest::newRow("colour 9 TransColor")
+            << "TransColor" << QVariant(0x00FF00) << "keyColor" << QVariant(0x00FF00) << "TransApply"
+            << "";
+        QTest::newRow("list 10 TimeFormat") << "TimeFormat" << QVariant(QStringLiteral("hh:mm"))
+                                            << "labelText" << QVariant(QStringLiteral("15:04")) << "TextApply"
+                                            << "";
+        QTest::newRow("list 11 TextStyle")
+            << "TextStyle" << QVariant(3) << "textStyle" << QVariant(3) << "TextApply"
+            << "";
+        QTest::newRow("colour 13 TextFontColor")
+            << "TextFontColor" << QVariant(0x0000FF) << "textColor" << QVariant(0x0000FF) << "TextApply"
+            << "";
         // Check boxes; each click toggles the box from the built-in look the page reloaded
-        QTest::newRow("check 0 ShowTitlebar") << "ShowTitlebar" << QVariant() << "frameColor"
-                                              << QVariant(DefaultFrameColor) << "SizeApply" << "";
-        QTest::newRow("check 1 SizeFitToPic") << "SizeFitToPic" << QVariant() << "fillType"
-                                              << QVariant(FillType::BitmapStretch) << "BackApply" << "BGStyle=2";
-        QTest::newRow("check 2 TransPic") << "TransPic" << QVariant() << "keyOn" << QVariant(true) << "TransApply" << "";
-        QTest::newRow("check 3 TextFontBold") << "TextFontBold" << QVariant() << "bold" << QVariant(true)
-                                              << "TextApply" << "";
-        QTest::newRow("check 4 TextFontItalic") << "TextFontItalic" << QVariant() << "italic" << QVariant(true)
-                                                << "TextApply" << "";
-        QTest::newRow("check 5 EnModifyTextPosition") << "EnModifyTextPosition" << QVariant() << "explicit"
-                                                      << QVariant(true) << "TextPosApply" << "";
-        QTest::newRow("check 100 AutoRun") << "AutoRun" << QVariant() << "" << QVariant() << "SysApply" << "";
-        QTest::newRow("check 101 StayOnTop") << "StayOnTop" << QVariant() << "" << QVariant() << "SysApply" << "";
-        QTest::newRow("check 102 AutoHide") << "AutoHide" << QVariant() << "" << QVariant() << "SysApply" << "";
-        QTest::newRow("check 105 DisAlarmWav") << "DisAlarmWav" << QVariant() << "" << QVariant() << "SysApply" << "";
-        QTest::newRow("check 106 DisOCHint") << "DisOCHint" << QVariant() << "" << QVariant() << "SysApply" << "";
+        QTest::newRow("check 0 ShowTitlebar")
+            << "ShowTitlebar" << QVariant() << "frameColor" << QVariant(DefaultFrameColor) << "SizeApply"
+            << "";
+        QTest::newRow("check 1 SizeFitToPic")
+            << "SizeFitToPic" << QVariant() << "fillType" << QVariant(FillType::BitmapStretch) << "BackApply"
+            << "BGStyle=2";
+        QTest::newRow("check 2 TransPic")
+            << "TransPic" << QVariant() << "keyOn" << QVariant(true) << "TransApply"
+            << "";
+        QTest::newRow("check 3 TextFontBold")
+            << "TextFontBold" << QVariant() << "bold" << QVariant(true) << "TextApply"
+            << "";
+        QTest::newRow("check 4 TextFontItalic")
+            << "TextFontItalic" << QVariant() << "italic" << QVariant(true) << "TextApply"
+            << "";
+        QTest::newRow("check 5 EnModifyTextPosition")
+            << "EnModifyTextPosition" << QVariant() << "explicit" << QVariant(true) << "TextPosApply"
+            << "";
+        QTest::newRow("check 100 AutoRun") << "AutoRun" << QVariant() << "" << QVariant() << "SysApply"
+                                           << "";
+        QTest::newRow("check 101 StayOnTop") << "StayOnTop" << QVariant() << "" << QVariant() << "SysApply"
+                                             << "";
+        QTest::newRow("check 102 AutoHide") << "AutoHide" << QVariant() << "" << QVariant() << "SysApply"
+                                            << "";
+        QTest::newRow("check 105 DisAlarmWav")
+            << "DisAlarmWav" << QVariant() << "" << QVariant() << "SysApply"
+            << "";
+        QTest::newRow("check 106 DisOCHint") << "DisOCHint" << QVariant() << "" << QVariant() << "SysApply"
+                                             << "";
         // Number boxes
-        QTest::newRow("number 0 FormWidth") << "FormWidth" << QVariant(300) << "width" << QVariant(300)
-                                            << "SizeApply" << "";
-        QTest::newRow("number 1 FormHeight") << "FormHeight" << QVariant(100) << "height" << QVariant(123)
-                                             << "SizeApply" << "";
-        QTest::newRow("number 2 TextFontSize") << "TextFontSize" << QVariant(30) << "pointSize" << QVariant(30)
-                                               << "TextApply" << "";
-        QTest::newRow("number 3 TextWidth") << "TextWidth" << QVariant(90) << "labelWidth" << QVariant(90)
-                                            << "TextPosApply" << "";
-        QTest::newRow("number 4 TextHeight") << "TextHeight" << QVariant(20) << "labelHeight" << QVariant(20)
-                                             << "TextPosApply" << "";
-        QTest::newRow("number 5 TextLeft") << "TextLeft" << QVariant(11) << "labelLeft" << QVariant(11)
-                                           << "TextPosApply" << "";
-        QTest::newRow("number 6 TextTop") << "TextTop" << QVariant(9) << "labelTop" << QVariant(9) << "TextPosApply" << "";
-        QTest::newRow("number 103 AutoHideTime") << "AutoHideTime" << QVariant(30) << "" << QVariant() << "SysApply" << "";
+        QTest::newRow("number 0 FormWidth")
+            << "FormWidth" << QVariant(300) << "width" << QVariant(300) << "SizeApply"
+            << "";
+        QTest::newRow("number 1 FormHeight")
+            << "FormHeight" << QVariant(100) << "height" << QVariant(123) << "SizeApply"
+            << "";
+        QTest::newRow("number 2 TextFontSize")
+            << "TextFontSize" << QVariant(30) << "pointSize" << QVariant(30) << "TextApply"
+            << "";
+        QTest::newRow("number 3 TextWidth")
+            << "TextWidth" << QVariant(90) << "labelWidth" << QVariant(90) << "TextPosApply"
+            << "";
+        QTest::newRow("number 4 TextHeight")
+            << "TextHeight" << QVariant(20) << "labelHeight" << QVariant(20) << "TextPosApply"
+            << "";
+        QTest::newRow("number 5 TextLeft")
+            << "TextLeft" << QVariant(11) << "labelLeft" << QVariant(11) << "TextPosApply"
+            << "";
+        QTest::newRow("number 6 TextTop")
+            << "TextTop" << QVariant(9) << "labelTop" << QVariant(9) << "TextPosApply"
+            << "";
+        QTest::newRow("number 103 AutoHideTime")
+            << "AutoHideTime" << QVariant(30) << "" << QVariant() << "SysApply"
+            << "";
         // The track bar
-        QTest::newRow("track AlphaTrans") << "AlphaTrans" << QVariant(128) << "alpha" << QVariant(128)
-                                          << "TransApply" << "";
+        QTest::newRow("track AlphaTrans")
+            << "AlphaTrans" << QVariant(128) << "alpha" << QVariant(128) << "TransApply"
+            << "";
     }
     void eachTagSetsItsPreviewPropertyAndEnablesItsApply()
     {
@@ -246,9 +288,11 @@ private slots:
         QTest::addColumn<int>("preset");
         QTest::addColumn<int>("band");
         QTest::newRow("None None 无边框") << int(FrameStyle::None) << int(FrameStyle::None) << 0 << 0;
-        QTest::newRow("Raised Lowered 样式一") << int(FrameStyle::Raised) << int(FrameStyle::Lowered) << 1 << 2;
+        QTest::newRow("Raised Lowered 样式一")
+            << int(FrameStyle::Raised) << int(FrameStyle::Lowered) << 1 << 2;
         QTest::newRow("Popup Status 样式二") << int(FrameStyle::Popup) << int(FrameStyle::Status) << 2 << 2;
-        QTest::newRow("Lowered Raised 样式三") << int(FrameStyle::Lowered) << int(FrameStyle::Raised) << 3 << 2;
+        QTest::newRow("Lowered Raised 样式三")
+            << int(FrameStyle::Lowered) << int(FrameStyle::Raised) << 3 << 2;
         QTest::newRow("Status Popup 样式四") << int(FrameStyle::Status) << int(FrameStyle::Popup) << 4 << 2;
         QTest::newRow("Flat None 自定义") << int(FrameStyle::Flat) << int(FrameStyle::None) << 5 << 2;
         QTest::newRow("None Bump 自定义") << int(FrameStyle::None) << int(FrameStyle::Bump) << 5 << 2;
@@ -439,8 +483,7 @@ private slots:
         disableApplyButtons(f);
         f.dialogs.chooseOpenFile(f.picture(picture.width(), picture.height()));
         f.control<PathField>(QStringLiteral("BGPicFile"))->pickerButton()->click();
-        QCOMPARE(f.fileDialogs().value(0),
-            QStringLiteral("open 图片文件(*.bmp) in %1").arg(f.folder.path()));
+        QCOMPARE(f.fileDialogs().value(0), QStringLiteral("open 图片文件(*.bmp) in %1").arg(f.folder.path()));
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormWidth"))->value(), width);
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormHeight"))->value(), height);
         QCOMPARE(f.preview.size(), QSize(width, height + TitleBarHeight));
@@ -496,9 +539,9 @@ private slots:
         QVERIFY(!f.control<QCheckBox>(QStringLiteral("DisAlarmWav"))->isEnabled());
         f.dialogs.chooseOpenFile(QStringLiteral("/sounds/ring.wav"));
         f.control<PathField>(QStringLiteral("AlarmFile"))->pickerButton()->click();
-        QCOMPARE(f.fileDialogs().value(0),
-            QStringLiteral("open 声音文件(*.wav) in %1").arg(f.folder.path()));
-        QCOMPARE(f.control<PathField>(QStringLiteral("AlarmFile"))->text(), QStringLiteral("/sounds/ring.wav"));
+        QCOMPARE(f.fileDialogs().value(0), QStringLiteral("open 声音文件(*.wav) in %1").arg(f.folder.path()));
+        QCOMPARE(
+            f.control<PathField>(QStringLiteral("AlarmFile"))->text(), QStringLiteral("/sounds/ring.wav"));
         QVERIFY(f.control<QCheckBox>(QStringLiteral("DisAlarmWav"))->isEnabled());
         QVERIFY(f.control<QPushButton>(QStringLiteral("SysApply"))->isEnabled());
     }
