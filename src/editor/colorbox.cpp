@@ -57,7 +57,7 @@ ColorBox::ColorBox(QWidget *parent)
         addItem(QIcon(swatch(entry.value)), QString::fromUtf16(entry.name), entry.value);
     setCurrentIndex(-1);
     // Wide enough for the custom entry's caption whatever the layout offers.
-    setMinimumWidth(sizeHint().width());
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(this, &QComboBox::activated, this, &ColorBox::entryActivated);
 }
 

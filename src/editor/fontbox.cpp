@@ -73,5 +73,8 @@ bool FontBox::setFace(const QString &name)
             return true;
         }
     }
+    // With no face chosen, the box still names the face asked for, greyed.
+    if (currentIndex() < 0)
+        setPlaceholderText(name);
     return false;
 }

@@ -14,6 +14,7 @@ public:
     /// The chosen face, empty when none is chosen.
     QString face() const;
     /// Chooses the installed face of that name (compared without regard to case) without reporting a
-    /// change. A name that is not installed leaves the choice as it was; returns whether it was found.
+    /// change. A name that is not installed leaves the choice as it was (a box without a choice shows the
+    /// name greyed); returns whether it was found.
     bool setFace(const QString &name);
 };

@@ -39,6 +39,7 @@ QLabel *caption(const QString &text, QWidget *buddy = nullptr)
     return label;
 }
 
+// A grid of two label-and-control pairs a row; the controls' columns share the width.
 QGridLayout *grid(QWidget *owner)
 {
     auto *layout = new QGridLayout(owner);
@@ -46,6 +47,14 @@ QGridLayout *grid(QWidget *owner)
     layout->setHorizontalSpacing(6);
     layout->setVerticalSpacing(6);
     return layout;
+}
+
+// A caption at (row, column) and its control right of it, over `span` columns.
+void addLabelled(
+    QGridLayout *layout, int row, int column, const QString &text, QWidget *control, int span = 1)
+{
+    layout->addWidget(caption(text, control), row, column);
+    layout->addWidget(control, row, column + 1, 1, span);
 }
 
 } // namespace
@@ -117,21 +126,25 @@ QPushButton *OptionForm::makeButton(const QString &name, const QString &caption)
     return button;
 }
 
-QWidget *OptionForm::withButtons(QWidget *content, QPushButton *apply, QPushButton *close)
+QWidget *OptionForm::withButtons(
+    const QString &name, const QString &buttons, QWidget *content, QPushButton *&apply, QPushButton *&close)
 {
+    apply = makeButton(buttons + QStringLiteral("Apply"), QStringLiteral("应用"));
+    close = makeButton(buttons + QStringLiteral("Exit"), QStringLiteral("关闭"));
     auto *page = new QWidget;
+    page->setObjectName(name);
     auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
     layout->addWidget(content);
     layout->addStretch(1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
     for (QPushButton *button : { apply, close }) {
         button->setFixedWidth(72);
-        buttons->addWidget(button);
+        row->addWidget(button);
     }
-    layout->addLayout(buttons);
+    layout->addLayout(row);
     return page;
 }
 
@@ -173,10 +186,8 @@ QWidget *OptionForm::buildGeneralPage()
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
 
-    m_sysApply = makeButton(QStringLiteral("SysApply"), QStringLiteral("应用"));
-    m_sysExit = makeButton(QStringLiteral("SysExit"), QStringLiteral("关闭"));
-    QWidget *page = withButtons(content, m_sysApply, m_sysExit);
-    page->setObjectName(QStringLiteral("GeneralOption"));
+    QWidget *page
+        = withButtons(QStringLiteral("GeneralOption"), QStringLiteral("Sys"), content, m_sysApply, m_sysExit);
     page->layout()->setContentsMargins(14, 14, 14, 10);
     return page;
 }
@@ -221,12 +232,8 @@ QWidget *OptionForm::buildSizePage()
     auto *group = new QGroupBox(QStringLiteral("时钟尺寸"));
     QGridLayout *sizes = grid(group);
     sizes->setContentsMargins(10, 6, 10, 8);
-    sizes->addWidget(caption(QStringLiteral("时钟宽度: "), m_formWidth), 0, 0);
-    sizes->addWidget(m_formWidth, 0, 1);
-    sizes->addWidget(caption(QStringLiteral("时钟高度: "), m_formHeight), 0, 2);
-    sizes->addWidget(m_formHeight, 0, 3);
-    sizes->setColumnStretch(1, 1);
-    sizes->setColumnStretch(3, 1);
+    addLabelled(sizes, 0, 0, QStringLiteral("时钟宽度: "), m_formWidth);
+    addLabelled(sizes, 0, 2, QStringLiteral("时钟高度: "), m_formHeight);
 
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -235,10 +242,8 @@ QWidget *OptionForm::buildSizePage()
     layout->addWidget(m_showTitlebar);
     layout->addWidget(group);
 
-    m_sizeApply = makeButton(QStringLiteral("SizeApply"), QStringLiteral("应用"));
-    m_sizeExit = makeButton(QStringLiteral("SizeExit"), QStringLiteral("关闭"));
-    QWidget *page = withButtons(content, m_sizeApply, m_sizeExit);
-    page->setObjectName(QStringLiteral("SizeAndBorderOption"));
+    QWidget *page = withButtons(
+        QStringLiteral("SizeAndBorderOption"), QStringLiteral("Size"), content, m_sizeApply, m_sizeExit);
     return page;
 }
 
@@ -257,22 +262,15 @@ QWidget *OptionForm::buildBorderPage()
 
     auto *group = new QGroupBox(QStringLiteral("边框设置"));
     QGridLayout *layout = grid(group);
-    layout->setContentsMargins(10, 6, 10, 8);
-    layout->addWidget(caption(QStringLiteral("边框样式: "), m_borderStyle), 0, 0);
-    layout->addWidget(m_borderStyle, 0, 1);
-    layout->addWidget(caption(QStringLiteral("边框颜色: "), m_borderColor), 0, 2);
-    layout->addWidget(m_borderColor, 0, 3);
-    layout->addWidget(caption(QStringLiteral("边框外部: "), m_borderOuter), 1, 0);
-    layout->addWidget(m_borderOuter, 1, 1, 1, 3);
-    layout->addWidget(caption(QStringLiteral("边框内部: "), m_borderInner), 2, 0);
-    layout->addWidget(m_borderInner, 2, 1, 1, 3);
-    layout->setColumnStretch(1, 1);
-    layout->setColumnStretch(3, 1);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setHorizontalSpacing(4);
+    addLabelled(layout, 0, 0, QStringLiteral("边框样式: "), m_borderStyle);
+    addLabelled(layout, 0, 2, QStringLiteral("边框颜色: "), m_borderColor);
+    addLabelled(layout, 1, 0, QStringLiteral("边框外部: "), m_borderOuter, 3);
+    addLabelled(layout, 2, 0, QStringLiteral("边框内部: "), m_borderInner, 3);
 
-    m_borderApply = makeButton(QStringLiteral("BorderApply"), QStringLiteral("应用"));
-    m_borderExit = makeButton(QStringLiteral("BorderExit"), QStringLiteral("关闭"));
-    QWidget *page = withButtons(group, m_borderApply, m_borderExit);
-    page->setObjectName(QStringLiteral("BorderOption"));
+    QWidget *page = withButtons(
+        QStringLiteral("BorderOption"), QStringLiteral("Border"), group, m_borderApply, m_borderExit);
     return page;
 }
 
@@ -295,25 +293,17 @@ QWidget *OptionForm::buildBackgroundPage()
 
     auto *content = new QWidget;
     QGridLayout *layout = grid(content);
-    layout->addWidget(caption(QStringLiteral("背景样式: "), m_bgStyle), 0, 0);
-    layout->addWidget(m_bgStyle, 0, 1);
-    layout->addWidget(caption(QStringLiteral("过渡方向: "), m_bgColorDirection), 0, 2);
-    layout->addWidget(m_bgColorDirection, 0, 3);
+    addLabelled(layout, 0, 0, QStringLiteral("背景样式: "), m_bgStyle);
+    addLabelled(layout, 0, 2, QStringLiteral("过渡方向: "), m_bgColorDirection);
     layout->addWidget(m_bgColorLabel, 1, 0);
     layout->addWidget(m_colorBegin, 1, 1);
     layout->addWidget(m_colorEnd, 1, 3);
-    layout->addWidget(caption(QStringLiteral("水印样式: "), m_bgDesign), 2, 0);
-    layout->addWidget(m_bgDesign, 2, 1);
+    addLabelled(layout, 2, 0, QStringLiteral("水印样式: "), m_bgDesign);
     layout->addWidget(m_sizeFitToPic, 2, 2, 1, 2);
-    layout->addWidget(caption(QStringLiteral("背景图片: "), m_bgPicFile), 3, 0);
-    layout->addWidget(m_bgPicFile, 3, 1, 1, 3);
-    layout->setColumnStretch(1, 1);
-    layout->setColumnStretch(3, 1);
+    addLabelled(layout, 3, 0, QStringLiteral("背景图片: "), m_bgPicFile, 3);
 
-    m_backApply = makeButton(QStringLiteral("BackApply"), QStringLiteral("应用"));
-    m_backExit = makeButton(QStringLiteral("BackExit"), QStringLiteral("关闭"));
-    QWidget *page = withButtons(content, m_backApply, m_backExit);
-    page->setObjectName(QStringLiteral("BGOption"));
+    QWidget *page
+        = withButtons(QStringLiteral("BGOption"), QStringLiteral("Back"), content, m_backApply, m_backExit);
     return page;
 }
 
@@ -333,23 +323,20 @@ QWidget *OptionForm::buildTransparencyPage()
         QFontMetrics(m_alphaValue->font()).horizontalAdvance(QStringLiteral("255")));
     m_alphaValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_alphaValue->setNum(0);
-    connect(m_alphaTrans, &QSlider::valueChanged, m_alphaValue, qOverload<int>(&QLabel::setNum));
 
     auto *content = new QWidget;
     QGridLayout *layout = grid(content);
     layout->setVerticalSpacing(10);
     layout->addWidget(m_transPic, 0, 0, 1, 3);
-    layout->addWidget(caption(QStringLiteral("透明色: "), m_transColor), 1, 0);
-    layout->addWidget(m_transColor, 1, 1);
-    layout->addWidget(caption(QStringLiteral("时钟透明度: "), m_alphaTrans), 2, 0);
-    layout->addWidget(m_alphaTrans, 2, 1, 1, 2);
+    addLabelled(layout, 1, 0, QStringLiteral("透明色: "), m_transColor);
+    addLabelled(layout, 2, 0, QStringLiteral("时钟透明度: "), m_alphaTrans, 2);
     layout->addWidget(m_alphaValue, 2, 3);
+    layout->setColumnStretch(1, 0);
     layout->setColumnStretch(2, 1);
+    layout->setColumnStretch(3, 0);
 
-    m_transApply = makeButton(QStringLiteral("TransApply"), QStringLiteral("应用"));
-    m_transExit = makeButton(QStringLiteral("TransExit"), QStringLiteral("关闭"));
-    QWidget *page = withButtons(content, m_transApply, m_transExit);
-    page->setObjectName(QStringLiteral("BGTransOption"));
+    QWidget *page = withButtons(
+        QStringLiteral("BGTransOption"), QStringLiteral("Trans"), content, m_transApply, m_transExit);
     return page;
 }
 
@@ -371,16 +358,11 @@ QWidget *OptionForm::buildTextPage()
 
     auto *content = new QWidget;
     QGridLayout *layout = grid(content);
-    layout->addWidget(caption(QStringLiteral("时间格式: "), m_timeFormat), 0, 0);
-    layout->addWidget(m_timeFormat, 0, 1);
-    layout->addWidget(caption(QStringLiteral("字体大小: "), m_textFontSize), 0, 2);
-    layout->addWidget(m_textFontSize, 0, 3);
-    layout->addWidget(caption(QStringLiteral("文字字体: "), m_textFont), 1, 0);
-    layout->addWidget(m_textFont, 1, 1, 1, 3);
-    layout->addWidget(caption(QStringLiteral("文字样式: "), m_textStyle), 2, 0);
-    layout->addWidget(m_textStyle, 2, 1);
-    layout->addWidget(caption(QStringLiteral("文字颜色: "), m_textFontColor), 2, 2);
-    layout->addWidget(m_textFontColor, 2, 3);
+    addLabelled(layout, 0, 0, QStringLiteral("时间格式: "), m_timeFormat);
+    addLabelled(layout, 0, 2, QStringLiteral("字体大小: "), m_textFontSize);
+    addLabelled(layout, 1, 0, QStringLiteral("文字字体: "), m_textFont, 3);
+    addLabelled(layout, 2, 0, QStringLiteral("文字样式: "), m_textStyle);
+    addLabelled(layout, 2, 2, QStringLiteral("文字颜色: "), m_textFontColor);
     auto *styles = new QHBoxLayout;
     styles->setSpacing(16);
     styles->addWidget(m_textFontBold);
@@ -390,10 +372,8 @@ QWidget *OptionForm::buildTextPage()
     layout->setColumnStretch(1, 3);
     layout->setColumnStretch(3, 2);
 
-    m_textApply = makeButton(QStringLiteral("TextApply"), QStringLiteral("应用"));
-    m_textExit = makeButton(QStringLiteral("TextExit"), QStringLiteral("关闭"));
-    QWidget *page = withButtons(content, m_textApply, m_textExit);
-    page->setObjectName(QStringLiteral("TextOption"));
+    QWidget *page
+        = withButtons(QStringLiteral("TextOption"), QStringLiteral("Text"), content, m_textApply, m_textExit);
     return page;
 }
 
@@ -409,25 +389,17 @@ QWidget *OptionForm::buildTextPositionPage()
     auto *content = new QWidget;
     QGridLayout *layout = grid(content);
     layout->addWidget(m_enModifyTextPosition, 0, 0, 1, 4);
-    layout->addWidget(caption(QStringLiteral("文字宽度: "), m_textWidth), 1, 0);
-    layout->addWidget(m_textWidth, 1, 1);
-    layout->addWidget(caption(QStringLiteral("文字位置(左) : "), m_textLeft), 1, 2);
-    layout->addWidget(m_textLeft, 1, 3);
-    layout->addWidget(caption(QStringLiteral("文字高度: "), m_textHeight), 2, 0);
-    layout->addWidget(m_textHeight, 2, 1);
-    layout->addWidget(caption(QStringLiteral("文字位置(上) : "), m_textTop), 2, 2);
-    layout->addWidget(m_textTop, 2, 3);
-    layout->setColumnStretch(1, 1);
-    layout->setColumnStretch(3, 1);
+    addLabelled(layout, 1, 0, QStringLiteral("文字宽度: "), m_textWidth);
+    addLabelled(layout, 1, 2, QStringLiteral("文字位置(左) : "), m_textLeft);
+    addLabelled(layout, 2, 0, QStringLiteral("文字高度: "), m_textHeight);
+    addLabelled(layout, 2, 2, QStringLiteral("文字位置(上) : "), m_textTop);
     for (NumberBox *box : { m_textWidth, m_textHeight, m_textLeft, m_textTop }) {
         box->setEnabled(false);
         box->installEventFilter(this);
     }
 
-    m_textPosApply = makeButton(QStringLiteral("TextPosApply"), QStringLiteral("应用"));
-    m_textPosExit = makeButton(QStringLiteral("TextPosExit"), QStringLiteral("关闭"));
-    QWidget *page = withButtons(content, m_textPosApply, m_textPosExit);
-    page->setObjectName(QStringLiteral("TextPosiOption"));
+    QWidget *page = withButtons(
+        QStringLiteral("TextPosiOption"), QStringLiteral("TextPos"), content, m_textPosApply, m_textPosExit);
     return page;
 }
 

@@ -99,7 +99,10 @@ private:
     QWidget *buildTransparencyPage();
     QWidget *buildTextPage();
     QWidget *buildTextPositionPage();
-    QWidget *withButtons(QWidget *content, QPushButton *apply, QPushButton *close);
+    /// A page named `name` with `content` above its Apply and Close buttons, named `buttons` + "Apply" and
+    /// `buttons` + "Exit".
+    QWidget *withButtons(const QString &name, const QString &buttons, QWidget *content, QPushButton *&apply,
+        QPushButton *&close);
     QPushButton *makeButton(const QString &name, const QString &caption);
     template <typename Control> Control *named(Control *control, const QString &name, int tag);
     QComboBox *makeList(const QString &name, int tag, const QStringList &entries);

@@ -314,6 +314,7 @@ void OptionForm::SpinValueChangeActionExecute(QWidget *control)
 void OptionForm::TrackChangeActionExecute(QWidget *)
 {
     const int position = m_alphaTrans->value();
+    m_alphaValue->setNum(position);
     m_preview.setOpacity(position);
     enable(m_transApply);
 }

@@ -10,15 +10,6 @@ make_program_folder
 start_clock
 check "the clock window appears" wait_for 10 clock_visible
 
-# The open popup (the clock's menu or a list's drop-down): a mapped override-redirect top-level window of
-# the program.
-popup_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --classname tarrowin 2>/dev/null); do
-        xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
-        xwininfo -id "$w" -children | grep -q 'Parent window id: .*(the root window)' && echo "$w"
-    done | head -n1
-}
 popup_open() { [ -n "$(popup_window)" ]; }
 named_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 shown() { [ -n "$(named_window "$1")" ]; }

@@ -12,15 +12,7 @@ check "the clock window appears" wait_for 10 clock_visible
 check "the tray icon is embedded in the tray" wait_for 10 tray_icon_embedded
 sleep 1
 
-# The open popup menu: a mapped override-redirect top-level window of the program (the tray icon is
-# override-redirect too, but lives inside the tray host).
-menu_window() {
-    local w
-    for w in $(xdotool search --onlyvisible --classname tarrowin 2>/dev/null); do
-        xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
-        xwininfo -id "$w" -children | grep -q 'Parent window id: .*(the root window)' && echo "$w"
-    done | head -n1
-}
+menu_window() { popup_window; }
 # Counts the bands of rows holding dark text in a picture.
 text_rows() {
     convert "$1" -shave 4x4 -colorspace gray -threshold 45% -scale "1x$(($(identify -format %h "$1") - 8))!" \
