@@ -1,9 +1,11 @@
 # Debian packages the clock needs, sourced by run.sh and test.sh.
 
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite
-    qt6-qpa-plugins libgl-dev)
-RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+    qt6-qpa-plugins libgl-dev libcanberra-dev)
+RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core libcanberra0 libcanberra-pulse)
 TEST_PACKAGES=(dbus-bin xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps)
+# Continuous integration also checks the formatting and compiles the fuzz target with clang.
+CI_PACKAGES=(clang clang-format libclang-rt-dev)
 
 # Installs whichever of the named packages are missing; quick when all are there.
 ensure_packages() {
@@ -21,10 +23,37 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# Configures once and builds incrementally into build/.
+# Configures once and builds incrementally into build/. Options in TARROWIN_CMAKE_ARGS (such as
+# -DTARROWIN_WERROR=ON) are applied to the configuration whenever they are given.
 build_clock() {
-    if [ ! -f build/build.ninja ]; then
-        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    if [ ! -f build/build.ninja ] || [ -n "${TARROWIN_CMAKE_ARGS:-}" ]; then
+        # shellcheck disable=SC2086 # the options are meant to split into words
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TARROWIN_CMAKE_ARGS:-}
     fi
     cmake --build build
+}
+
+# Fails listing the C++ files that differ from the committed .clang-format.
+check_format() {
+    git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format --dry-run --Werror
+}
+
+# Builds the unit and widget tests with the address and undefined-behaviour sanitizers into
+# build-sanitize/ and runs them (the end-to-end tests run against the plain build).
+run_sanitized_tests() {
+    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARROWIN_SANITIZE=ON \
+        -DTARROWIN_WERROR=ON -DTARROWIN_BUILD_BENCH=OFF
+    cmake --build build-sanitize
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
+        UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+        LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp} \
+        ctest --test-dir build-sanitize --label-exclude e2e --output-on-failure
+}
+
+# Compiles the skin reader's fuzz target with clang into build-fuzz/ and feeds it the test skins once.
+check_fuzz_target() {
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTARROWIN_FUZZ=ON -DTARROWIN_WERROR=ON -DTARROWIN_BUILD_TESTS=OFF -DTARROWIN_BUILD_BENCH=OFF
+    cmake --build build-fuzz --target fuzz_skinreader
+    build-fuzz/bin/fuzz_skinreader tests/data/skinfile/*.csk
 }

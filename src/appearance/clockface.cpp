@@ -78,11 +78,13 @@ QRect ClockFace::setTimeText(const QString &text)
     if (text == m_label.text)
         return QRect();
     refreshNow();
-    // Both the old text and the new one may cover pixels the other does not.
-    const QRect changed
-        = (textArea() | FacePainting::textBounds(labelRect(), text, m_label.font)).intersected(textClip());
+    // Both the old text and the new one may cover pixels the other does not. The old text's area is
+    // where its picture sits, so the text is laid out once a tick.
+    const QRect before = m_textImage.isNull() ? QRect() : QRect(m_textOrigin, m_textImage.size());
     m_label.text = text;
-    renderText();
+    const QRect after = textArea();
+    renderText(after);
+    const QRect changed = before | after;
     if (m_keyOn)
         updateTextMask(changed);
     update(changed);
@@ -168,15 +170,21 @@ QImage ClockFace::renderBackground() const
 
 void ClockFace::renderText()
 {
+    renderText(textArea());
+}
+
+void ClockFace::renderText(const QRect &area)
+{
     // Drawn once for each new text and then only copied: large text is filled as outlines, which costs
     // far more than copying its pixels for the screen and for the see-through shape.
-    const QRect area = textArea();
     m_textOrigin = area.topLeft();
     if (area.isEmpty()) {
         m_textImage = QImage();
         return;
     }
-    m_textImage = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    // Texts of one pattern mostly take the same area: the picture is reused then.
+    if (m_textImage.size() != area.size())
+        m_textImage = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     m_textImage.fill(Qt::transparent);
     QPainter painter(&m_textImage);
     painter.translate(-area.topLeft());

@@ -137,6 +137,7 @@ private:
     void refreshNow();
     QImage renderBackground() const;
     void renderText();
+    void renderText(const QRect &area);
     void paintText(QPainter &painter) const;
     QRegion visiblePart(const QImage &image) const;
     void updateMask();

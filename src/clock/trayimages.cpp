@@ -1,5 +1,7 @@
 #include "clock/trayimages.h"
 
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -203,14 +205,63 @@ QPixmap TrayImages::frame(int index, int size)
     }
 }
 
+namespace {
+
+// Draws a frame at a size when it is first asked for: the ringing frames are only needed once a reminder
+// rings, and most sizes never.
+class TrayFrameEngine : public QIconEngine
+{
+public:
+    explicit TrayFrameEngine(int index)
+        : m_index(index)
+    { }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        // The nearest drawn size at or above the one asked for, else the largest.
+        int chosen = TrayImages::sizes().last();
+        for (const int drawn : TrayImages::sizes()) {
+            if (drawn >= qMax(size.width(), size.height())) {
+                chosen = drawn;
+                break;
+            }
+        }
+        QPixmap &cached = m_pixmaps[chosen];
+        if (cached.isNull())
+            cached = TrayImages::frame(m_index, chosen);
+        if (cached.size() == size)
+            return cached;
+        return cached.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int drawn : TrayImages::sizes())
+            sizes.append(QSize(drawn, drawn));
+        return sizes;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+
+    QIconEngine *clone() const override { return new TrayFrameEngine(m_index); }
+
+private:
+    int m_index;
+    QHash<int, QPixmap> m_pixmaps;
+};
+
+} // namespace
+
 QList<QIcon> ImageList1()
 {
     QList<QIcon> frames;
-    for (int index = 0; index <= TrayImages::RingingFrameCount; ++index) {
-        QIcon icon;
-        for (int size : TrayImages::sizes())
-            icon.addPixmap(TrayImages::frame(index, size));
-        frames.append(icon);
-    }
+    for (int index = 0; index <= TrayImages::RingingFrameCount; ++index)
+        frames.append(QIcon(new TrayFrameEngine(index)));
     return frames;
 }

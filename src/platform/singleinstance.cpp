@@ -1,9 +1,9 @@
 #include "platform/singleinstance.h"
 
+#include "platform/locallistener.h"
+
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -11,8 +11,6 @@ namespace {
 
 const QByteArray activateMessage = QByteArrayLiteral("activate\n");
 constexpr int notifyTimeoutMs = 1000;
-// Longer lines than any message of ours come from something else; such a peer is dropped.
-constexpr qint64 maxMessageLength = 64;
 // A socket address holds about 108 bytes of path on Linux (and fewer elsewhere).
 constexpr int maxSocketPathLength = 100;
 
@@ -55,8 +53,8 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent)
 SingleInstance::~SingleInstance()
 {
     // The socket goes before the lock, so a copy that finds the lock free never meets a dead socket of ours.
-    if (m_server)
-        m_server->close();
+    if (m_listener)
+        m_listener->close();
 }
 
 QString SingleInstance::lockFileName() const
@@ -66,10 +64,11 @@ QString SingleInstance::lockFileName() const
 
 QString SingleInstance::serverName() const
 {
-    // The runtime folder is private to the user; the shared temporary folder that a bare name would use is
-    // not.
+    // The runtime folder is private to the user; the shared temporary folder is the last resort.
     const QString path = runtimeFolder() + QLatin1Char('/') + m_name + QLatin1String(".socket");
-    return QFile::encodeName(path).size() < maxSocketPathLength ? path : m_name;
+    if (QFile::encodeName(path).size() < maxSocketPathLength)
+        return path;
+    return QDir::tempPath() + QLatin1Char('/') + m_name + QLatin1String(".socket");
 }
 
 bool SingleInstance::acquire()
@@ -113,41 +112,20 @@ bool SingleInstance::lockIsUnreadable() const
 
 void SingleInstance::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // We hold the lock, so a socket still there belongs to a copy that crashed.
-    QLocalServer::removeServer(serverName());
-    if (!m_server->listen(serverName())) {
+    m_listener = new LocalListener(this);
+    // We hold the lock, so a socket still there belongs to a copy that crashed; listening replaces it.
+    if (!m_listener->listen(serverName())) {
         qWarning("SingleInstance: cannot listen on %ls: %ls", qUtf16Printable(serverName()),
-            qUtf16Printable(m_server->errorString()));
+            qUtf16Printable(m_listener->errorString()));
         return;
     }
-
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            auto readMessages = [this, socket] {
-                while (socket->canReadLine()) {
-                    if (socket->readLine(maxMessageLength + 1) == activateMessage)
-                        emit activationRequested();
-                }
-                if (socket->bytesAvailable() > maxMessageLength)
-                    socket->abort();
-            };
-            connect(socket, &QLocalSocket::readyRead, this, readMessages);
-            readMessages();
-        }
+    connect(m_listener, &LocalListener::lineReceived, this, [this](const QByteArray &line) {
+        if (line == activateMessage)
+            emit activationRequested();
     });
 }
 
 bool SingleInstance::notifyRunningCopy() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName());
-    if (!socket.waitForConnected(notifyTimeoutMs))
-        return false;
-    socket.write(activateMessage);
-    const bool written = socket.waitForBytesWritten(notifyTimeoutMs);
-    socket.disconnectFromServer();
-    return written;
+    return LocalListener::send(serverName(), activateMessage, notifyTimeoutMs);
 }

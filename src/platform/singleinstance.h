@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
+class LocalListener;
 class QLockFile;
 
 /// Keeps a second copy of the program from running. The first copy holds a lock in the user's runtime
@@ -35,5 +35,5 @@ private:
 
     QString m_name;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    LocalListener *m_listener = nullptr;
 };

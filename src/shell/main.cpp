@@ -1,10 +1,10 @@
 #include "clock/clockwindow.h"
+#include "platform/canberrasoundplayer.h"
 #include "platform/closerequests.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "platform/qsettingsstore.h"
-#include "platform/qtsoundplayer.h"
 #include "platform/singleinstance.h"
 #include "platform/timesource.h"
 #include "platform/xdgautostart.h"
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
 
     QSettingsStore settings;
     XdgAutostart autostart;
-    QtSoundPlayer sound;
+    CanberraSoundPlayer sound;
     SystemTimeSource time;
     SystemDesktop desktop;
 

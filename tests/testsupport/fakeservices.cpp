@@ -15,24 +15,24 @@ bool FakeDialogs::question(const QString &text, QWidget *, const QString &)
     return false;
 }
 
-QString FakeDialogs::openFile(const FileRequest &request, QWidget *)
+QString FakeDialogs::chosenFile(std::deque<QString> &answers, const QString &kind, const FileRequest &request)
 {
     m_fileDialogs.append(request.caption);
     m_fileRequests.append(request);
-    if (const std::optional<QString> path = next(m_openFiles))
+    if (const std::optional<QString> path = next(answers))
         return *path;
-    m_unanswered.append(QStringLiteral("open: ") + request.caption);
+    m_unanswered.append(kind + QStringLiteral(": ") + request.caption);
     return {};
+}
+
+QString FakeDialogs::openFile(const FileRequest &request, QWidget *)
+{
+    return chosenFile(m_openFiles, QStringLiteral("open"), request);
 }
 
 QString FakeDialogs::saveFile(const FileRequest &request, QWidget *)
 {
-    m_fileDialogs.append(request.caption);
-    m_fileRequests.append(request);
-    if (const std::optional<QString> path = next(m_saveFiles))
-        return *path;
-    m_unanswered.append(QStringLiteral("save: ") + request.caption);
-    return {};
+    return chosenFile(m_saveFiles, QStringLiteral("save"), request);
 }
 
 std::optional<QColor> FakeDialogs::colour(const QColor &, QWidget *)

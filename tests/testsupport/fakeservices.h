@@ -115,6 +115,7 @@ public:
     QStringList m_unanswered;
 
 private:
+    QString chosenFile(std::deque<QString> &answers, const QString &kind, const FileRequest &request);
     template <typename T> static std::optional<T> next(std::deque<T> &answers)
     {
         if (answers.empty())

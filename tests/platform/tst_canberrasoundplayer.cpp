@@ -1,4 +1,4 @@
-#include "platform/qtsoundplayer.h"
+#include "platform/canberrasoundplayer.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QTimer>
 
 // Only files that cannot be played are used here, so no sound ever reaches a device.
-class TestQtSoundPlayer : public QObject
+class TestCanberraSoundPlayer : public QObject
 {
     Q_OBJECT
 
@@ -15,12 +15,13 @@ private slots:
     void missingFileBeepsAtOnce_data();
     void missingFileBeepsAtOnce();
     void unplayableFileBeeps();
+    void withoutTheLibraryEverySoundBeeps();
 
 private:
     QTemporaryDir m_folder;
 };
 
-void TestQtSoundPlayer::missingFileBeepsAtOnce_data()
+void TestCanberraSoundPlayer::missingFileBeepsAtOnce_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("empty name") << QString();
@@ -28,17 +29,17 @@ void TestQtSoundPlayer::missingFileBeepsAtOnce_data()
     QTest::newRow("a folder") << m_folder.path();
 }
 
-void TestQtSoundPlayer::missingFileBeepsAtOnce()
+void TestCanberraSoundPlayer::missingFileBeepsAtOnce()
 {
     QFETCH(QString, file);
 
     int beeps = 0;
-    QtSoundPlayer player([&beeps] { ++beeps; });
+    CanberraSoundPlayer player([&beeps] { ++beeps; });
     player.play(file);
     QCOMPARE(beeps, 1);
 }
 
-void TestQtSoundPlayer::unplayableFileBeeps()
+void TestCanberraSoundPlayer::unplayableFileBeeps()
 {
     const QString file = m_folder.filePath(QStringLiteral("broken.wav"));
     QFile broken(file);
@@ -48,7 +49,7 @@ void TestQtSoundPlayer::unplayableFileBeeps()
 
     int beeps = 0;
     QEventLoop loop;
-    QtSoundPlayer player([&] {
+    CanberraSoundPlayer player([&] {
         ++beeps;
         loop.quit();
     });
@@ -70,5 +71,19 @@ void TestQtSoundPlayer::unplayableFileBeeps()
     }
 }
 
-QTEST_MAIN(TestQtSoundPlayer)
-#include "tst_qtsoundplayer.moc"
+void TestCanberraSoundPlayer::withoutTheLibraryEverySoundBeeps()
+{
+    const QString file = m_folder.filePath(QStringLiteral("silent.wav"));
+    QFile present(file);
+    QVERIFY(present.open(QIODevice::WriteOnly));
+    present.close();
+
+    int beeps = 0;
+    CanberraSoundPlayer player([&beeps] { ++beeps; }, QStringLiteral("libtarrowin-no-such-library.so.0"));
+    player.play(file);
+    player.play(file);
+    QCOMPARE(beeps, 2);
+}
+
+QTEST_MAIN(TestCanberraSoundPlayer)
+#include "tst_canberrasoundplayer.moc"

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The clock's idle cost beside two others in one Xvfb: the floor (bench_labelclock, a bare Qt Widgets label
+# showing the time) and the classic "xclock -digital -update 1". For each it prints the start-up time to a
+# mapped window, the CPU seconds used per minute (all threads) and the resident and proportional memory.
+# Usage: bench/idle-cost.sh [seconds]   (default 60; needs a built build/bin/tarrowin and build/bench;
+# TARROWIN_BENCH_PROGRAM_DIR names another program folder to measure, such as an older build's bin/)
+set -euo pipefail
+# Everything runs on a session bus of its own that ends with the script.
+if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
+    TARROWIN_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+work=$(mktemp -d)
+pids=()
+stop_all() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap stop_all EXIT
+
+exec 5> "$work/display"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb_pid=$!
+while [ ! -s "$work/display" ]; do sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/program"
+chmod 700 "$XDG_RUNTIME_DIR"
+cp -r "${TARROWIN_BENCH_PROGRAM_DIR:-build/bin}/." "$work/program/"
+rm -f "$work/program/csk/Default.csk"
+
+now_ns() { date +%s%N; }
+mapped() { xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }
+
+# start NAME TITLE COMMAND...: starts the program, waits (up to 20 s) for its window to be mapped and
+# records its process and start-up time in milliseconds.
+names=()
+declare -A pid_of startup_of
+start() {
+    local name=$1 title=$2
+    shift 2
+    local begin
+    begin=$(now_ns)
+    "$@" > /dev/null 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    local tries=0
+    until mapped "$title"; do
+        tries=$((tries + 1))
+        [ $tries -lt 2000 ] || { echo "$name: no window" >&2; exit 1; }
+        sleep 0.01
+    done
+    names+=("$name")
+    pid_of[$name]=$pid
+    startup_of[$name]=$((($(now_ns) - begin) / 1000000))
+}
+
+start tarrowin '^Morvane$' "$work/program/tarrowin"
+start floor '^Tarrowin floor$' build/bench/bench_labelclock
+start xclock '^xclock$' xclock -digital -update 1
+sleep 3
+
+# CPU time of all the process's threads, in nanoseconds.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d\n", sum }'; }
+kib() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/smaps_rollup"; }
+
+declare -A cpu_start
+for name in "${names[@]}"; do cpu_start[$name]=$(cpu_ns "${pid_of[$name]}"); done
+sleep "$seconds"
+
+printf '%-10s %12s %14s %10s %10s\n' program "start-up ms" "CPU s/minute" "RSS MiB" "PSS MiB"
+for name in "${names[@]}"; do
+    pid=${pid_of[$name]}
+    used=$(($(cpu_ns "$pid") - cpu_start[$name]))
+    awk -v n="$name" -v s="${startup_of[$name]}" -v c="$used" -v secs="$seconds" \
+        -v r="$(kib "$pid" Rss)" -v p="$(kib "$pid" Pss)" \
+        'BEGIN { printf "%-10s %12d %14.4f %10.1f %10.1f\n", n, s, c / 1e9 * 60 / secs, r / 1024, p / 1024 }'
+done
+kill "$xvfb_pid" 2>/dev/null || true
