@@ -19,6 +19,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QStringList LookApplyButtons
@@ -489,6 +491,36 @@ private slots:
         f.dialogs.chooseSaveFile(missingFolder);
         press(f, QStringLiteral("SkinSave"));
         QCOMPARE(f.dialogs.m_messages.value(1), QStringLiteral("Unable to write to %1").arg(missingFolder));
+        QCOMPARE(f.clock.m_skins, QStringList());
+    }
+
+    void aSaveNeverReplacesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("a link that leads nowhere") << "dangling link";
+        QTest::newRow("a link to a folder") << "link to a folder";
+    }
+    void aSaveNeverReplacesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        EditorFixture f;
+        f.openLookPage();
+        const QString path = f.folder.filePath(QStringLiteral("odd.csk"));
+        if (kind == QLatin1String("pipe"))
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        else if (kind == QLatin1String("dangling link"))
+            QVERIFY(QFile::link(f.folder.filePath(QStringLiteral("nowhere.csk")), path));
+        else
+            QVERIFY(QDir().mkpath(f.folder.filePath(QStringLiteral("sub")))
+                && QFile::link(f.folder.filePath(QStringLiteral("sub")), path));
+        const QFileInfo before(path);
+        f.dialogs.chooseSaveFile(path);
+        press(f, QStringLiteral("SkinSave"));
+        QCOMPARE(f.dialogs.m_messages, QStringList { QStringLiteral("Unable to write to %1").arg(path) });
+        QCOMPARE(QFileInfo(path).isSymLink(), before.isSymLink());
+        QVERIFY(!QFileInfo(path).isFile());
+        QVERIFY(!QFileInfo::exists(f.folder.filePath(QStringLiteral("nowhere.csk"))));
         QCOMPARE(f.clock.m_skins, QStringList());
     }
 
