@@ -1,9 +1,10 @@
 # Debian packages the clock needs, sourced by run.sh and test.sh.
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-    qt6-qpa-plugins libgl-dev libcanberra-dev)
+    qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-shape0-dev libcanberra-dev)
 RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core libcanberra0 libcanberra-pulse)
-TEST_PACKAGES=(dbus-bin xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps)
+TEST_PACKAGES=(dbus-bin xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps
+    x11-xserver-utils)
 # Continuous integration also checks the formatting and compiles the fuzz target with clang.
 CI_PACKAGES=(clang clang-format libclang-rt-dev)
 

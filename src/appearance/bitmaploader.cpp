@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -142,7 +143,8 @@ bool headersAreValid(const QByteArray &data)
 QImage BitmapLoader::load(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only regular files: opening a named pipe waits for a writer that may never come.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         throw AppearanceError(QStringLiteral("Cannot open file %1").arg(path));
     // Read one byte more than allowed, so an oversized file is noticed without trusting its reported size.
     const QByteArray data = file.read(MaxFileSize + 1);

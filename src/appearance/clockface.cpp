@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
+#include <QtMath>
 
 namespace {
 
@@ -79,8 +80,8 @@ QRect ClockFace::setTimeText(const QString &text)
         return QRect();
     refreshNow();
     // Both the old text and the new one may cover pixels the other does not. The old text's area is
-    // where its picture sits, so the text is laid out once a tick.
-    const QRect before = m_textImage.isNull() ? QRect() : QRect(m_textOrigin, m_textImage.size());
+    // kept from its drawing, so the text is laid out once a tick.
+    const QRect before = m_textArea;
     m_label.text = text;
     const QRect after = textArea();
     renderText(after);
@@ -102,6 +103,7 @@ void ClockFace::setMarginColors(qint32 panelColor, qint32 frameColor)
 void ClockFace::scheduleRefresh()
 {
     // Many changes in a row (an editor reloading its controls into the preview) draw once.
+    update();
     if (m_refreshPending)
         return;
     m_refreshPending = true;
@@ -113,25 +115,42 @@ void ClockFace::refreshNow()
     if (!m_refreshPending)
         return;
     m_refreshPending = false;
+    redraw();
+    update();
+}
+
+void ClockFace::redraw()
+{
     m_background = renderBackground();
+    m_backgroundRatio = paintRatio();
+    m_backgroundSize = size();
     renderText();
     updateMask();
-    update();
+}
+
+qreal ClockFace::paintRatio() const
+{
+    return devicePixelRatioF();
+}
+
+QRect ClockFace::toDevice(const QRect &logical) const
+{
+    // The device pixels a logical rectangle touches, whole ones.
+    const qreal r = paintRatio();
+    return QRect(QPoint(qFloor(logical.left() * r), qFloor(logical.top() * r)),
+        QPoint(qCeil((logical.left() + logical.width()) * r) - 1,
+            qCeil((logical.top() + logical.height()) * r) - 1));
 }
 
 QImage ClockFace::renderBackground() const
 {
-    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // Painted at device resolution; afterwards the image is handled in device pixels (ratio 1).
+    const qreal r = paintRatio();
+    QImage image(toDevice(QRect(QPoint(0, 0), size().expandedTo(QSize(1, 1)))).size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(r);
     const QColor panelColor = colorFromValue(m_panel.color, palette());
     image.fill(panelColor);
     QPainter painter(&image);
-
-    QRect rect = panelRect();
-    const QColor lineColor = colorFromValue(m_panel.lineColor, palette());
-    FacePainting::drawFrameLine(painter, rect, m_panel.outer, lineColor, panelColor);
-    const int outer = FacePainting::frameStyleWidth(m_panel.outer) + m_panel.bandWidth;
-    rect.adjust(outer, outer, -outer, -outer);
-    FacePainting::drawFrameLine(painter, rect, m_panel.inner, lineColor, panelColor);
 
     const QRect inside = panelInside();
     if (inside.isValid()) {
@@ -163,8 +182,19 @@ QImage ClockFace::renderBackground() const
         painter.setClipping(false);
     }
 
+    // The frame lines come after the layers: on whole device pixels they may be a little wider than their
+    // logical pixel, and then they cover the layer's edge rather than being cut by it.
+    QRect rect = panelRect();
+    const QColor lineColor = colorFromValue(m_panel.lineColor, palette());
+    FacePainting::drawFrameLine(painter, rect, m_panel.outer, lineColor, panelColor);
+    const int outer = FacePainting::frameStyleWidth(m_panel.outer) + m_panel.bandWidth;
+    rect.adjust(outer, outer, -outer, -outer);
+    FacePainting::drawFrameLine(painter, rect, m_panel.inner, lineColor, panelColor);
+
     FacePainting::drawSkinnedFrame(painter, this->rect(), colorFromValue(m_frame.frameColor, palette()),
         m_frame.titleBar, windowTitle(), m_closeHovered);
+    painter.end();
+    image.setDevicePixelRatio(1.0);
     return image;
 }
 
@@ -173,37 +203,47 @@ void ClockFace::renderText()
     renderText(textArea());
 }
 
-void ClockFace::renderText(const QRect &area)
+void ClockFace::renderText(const QRect &logicalArea)
 {
     // Drawn once for each new text and then only copied: large text is filled as outlines, which costs
-    // far more than copying its pixels for the screen and for the see-through shape.
+    // far more than copying its pixels for the screen and for the see-through shape. It is drawn at
+    // device resolution on whole device pixels, so copying it needs no scaling.
+    m_textArea = logicalArea;
+    const QRect area = toDevice(logicalArea);
     m_textOrigin = area.topLeft();
     if (area.isEmpty()) {
         m_textImage = QImage();
         return;
     }
+    const qreal r = paintRatio();
     // Texts of one pattern mostly take the same area: the picture is reused then.
     if (m_textImage.size() != area.size())
         m_textImage = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    m_textImage.setDevicePixelRatio(r);
     m_textImage.fill(Qt::transparent);
     QPainter painter(&m_textImage);
-    painter.translate(-area.topLeft());
+    painter.translate(-QPointF(area.topLeft()) / r);
     FacePainting::drawText(painter, labelRect(), m_label.text, m_label.font,
         colorFromValue(m_label.color, palette()), m_label.style);
+    painter.end();
+    m_textImage.setDevicePixelRatio(1.0);
 }
 
-void ClockFace::paintText(QPainter &painter) const
+void ClockFace::paintText(QPainter &painter, const QPoint &deviceOffset) const
 {
     if (!m_textImage.isNull())
-        painter.drawImage(m_textOrigin, m_textImage);
+        painter.drawImage(m_textOrigin - deviceOffset, m_textImage);
 }
 
 QImage ClockFace::renderFace() const
 {
     const_cast<ClockFace *>(this)->refreshNow();
-    QImage image = m_background.size() == size() ? m_background.copy() : renderBackground();
+    QImage image = m_backgroundRatio == paintRatio() && m_backgroundSize == size() ? m_background.copy()
+                                                                                   : renderBackground();
     QPainter painter(&image);
-    paintText(painter);
+    paintText(painter, QPoint());
+    painter.end();
+    image.setDevicePixelRatio(paintRatio());
     return image;
 }
 
@@ -217,12 +257,70 @@ void ClockFace::updateMask()
 {
     if (!m_keyOn) {
         m_backgroundShape = QRegion();
+        m_deviceShape = QRegion();
+        m_shapeApplied = false;
         if (!mask().isEmpty())
             clearMask();
+        removeDeviceShape();
         return;
     }
     m_backgroundShape = visiblePart(m_background);
     updateTextMask(textClip());
+}
+
+void ClockFace::setDeviceShape(const QRegion &shape)
+{
+    if (shape == m_deviceShape && m_shapeApplied)
+        return;
+    m_deviceShape = shape;
+    m_shapeApplied = true;
+    if (applyDeviceShape(shape)) {
+        // A logical mask set before the native window existed: clearing it clears the window's shape as
+        // well, so the device shape is set once more after it.
+        if (!mask().isEmpty()) {
+            clearMask();
+            applyDeviceShape(shape);
+        }
+        return;
+    }
+    // Where the window system cannot take device pixels, every logical pixel that shows any part of the
+    // face is kept: the text keeps no holes.
+    const qreal r = paintRatio();
+    QRegion logical;
+    if (qFuzzyCompare(r, 1.0)) {
+        logical = shape;
+    } else {
+        for (const QRect &rect : shape) {
+            logical += QRect(QPoint(qFloor(rect.left() / r), qFloor(rect.top() / r)),
+                QPoint(qCeil((rect.right() + 1) / r) - 1, qCeil((rect.bottom() + 1) / r) - 1));
+        }
+    }
+    if (logical.isEmpty()) {
+        if (!mask().isEmpty())
+            clearMask();
+    } else if (logical != mask()) {
+        setMask(logical);
+    }
+}
+
+bool ClockFace::applyDeviceShape(const QRegion &)
+{
+    return false;
+}
+
+bool ClockFace::removeDeviceShape()
+{
+    return false;
+}
+
+void ClockFace::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A new native window starts without a shape of its own.
+    if (m_keyOn) {
+        m_shapeApplied = false;
+        setDeviceShape(m_deviceShape);
+    }
 }
 
 QRect ClockFace::textClip() const
@@ -238,28 +336,33 @@ QRect ClockFace::textArea() const
 void ClockFace::updateTextMask(const QRect &area)
 {
     // Only the text changes from tick to tick: the shape of the background is kept, and just the area
-    // the text touches is rendered and cut anew.
+    // the text touches is rendered and cut anew, in device pixels.
     QRegion shape = m_backgroundShape;
-    if (area.isValid()) {
-        QImage part = m_background.copy(area);
+    const QRect device = toDevice(area).intersected(m_background.rect());
+    if (device.isValid()) {
+        QImage part = m_background.copy(device);
         QPainter painter(&part);
-        painter.translate(-area.topLeft());
-        paintText(painter);
+        paintText(painter, device.topLeft());
         painter.end();
-        shape = shape.subtracted(area).united(visiblePart(part).translated(area.topLeft()));
+        shape = shape.subtracted(device).united(visiblePart(part).translated(device.topLeft()));
     }
-    if (shape != mask())
-        setMask(shape);
+    setDeviceShape(shape);
 }
 
 void ClockFace::paintEvent(QPaintEvent *event)
 {
-    refreshNow();
-    if (m_background.size() != size())
-        m_background = renderBackground();
+    // A new look not drawn yet, or a move to a screen of another scale: everything is drawn anew for its
+    // pixels. The whole face is already due for painting then.
+    if (m_refreshPending || m_backgroundRatio != paintRatio() || m_backgroundSize != size()) {
+        m_refreshPending = false;
+        redraw();
+    }
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_background, event->rect());
-    paintText(painter);
+    const qreal r = paintRatio();
+    painter.setWorldTransform(QTransform::fromScale(1 / r, 1 / r));
+    const QRect dirty = toDevice(event->rect()).intersected(m_background.rect());
+    painter.drawImage(dirty.topLeft(), m_background, dirty);
+    paintText(painter, QPoint());
 }
 
 void ClockFace::resizeEvent(QResizeEvent *event)
@@ -314,15 +417,38 @@ void ClockFace::leaveEvent(QEvent *event)
     }
 }
 
-void ClockFace::setLook(const ClockAppearance &look, Sizing sizing)
+namespace {
+
+// A side of the window as a skin asks for it, within what a window can be.
+int windowSide(qint64 wanted)
 {
-    // Whatever happens below, the face shows the state its parts reached.
+    return int(qBound(qint64(1), wanted, qint64(MaxWindowSide)));
+}
+
+} // namespace
+
+void ClockFace::setLook(const ClockAppearance &look)
+{
+    // Whatever happens below, the face shows the state its parts reached. Without the key colour the
+    // shape goes at once; with it, the shape follows the drawing.
     const auto refresh = qScopeGuard([this] {
-        if (!m_keyOn && !mask().isEmpty())
-            clearMask();
+        if (!m_keyOn)
+            updateMask();
         scheduleRefresh();
     });
-    applyLook(look, sizing);
+    applyLook(look);
+}
+
+QString ClockFace::setLookPastPicture(const ClockAppearance &look)
+{
+    const auto refresh = qScopeGuard([this] {
+        if (!m_keyOn)
+            updateMask();
+        scheduleRefresh();
+    });
+    QString pictureError;
+    applyLook(look, &pictureError);
+    return pictureError;
 }
 
 void ClockFace::setBuiltInLook()
@@ -335,18 +461,19 @@ void ClockFace::setBuiltInLook()
     m_texture.picture = QImage();
     m_pictureSize = -1;
     // Raised and lowered frame lines give the 2-pixel band.
-    setLook(builtIn, Sizing::Free);
+    setLook(builtIn);
 }
 
-void ClockFace::applyLook(const ClockAppearance &a, Sizing sizing)
+void ClockFace::applyLook(const ClockAppearance &a, QString *pictureError)
 {
     setAlpha(false, 255);
     m_frame.titleBar = a.ShowTitlebar;
-    const int height = a.FormHeight + (a.ShowTitlebar ? TitleBarHeight : 0);
-    if (sizing == Sizing::Pinned)
-        setFixedSize(a.FormWidth, height);
-    else
-        resize(a.FormWidth, height);
+    const int width = windowSide(a.FormWidth);
+    const int height = windowSide(qint64(a.FormHeight) + (a.ShowTitlebar ? TitleBarHeight : 0));
+    // Always pinned, the built-in look too: nothing but a look sizes a face, and a window without a
+    // maximum size lets X11 window managers size it from the scaled base size Qt publishes at a scale
+    // factor other than 1 (-1 times the factor, read as unsigned: a window of 65534 pixels).
+    setFixedSize(width, height);
 
     m_panel.outer = frameStyleFromValue(a.BorderOuter);
     m_panel.inner = frameStyleFromValue(a.BorderInner);
@@ -384,9 +511,16 @@ void ClockFace::applyLook(const ClockAppearance &a, Sizing sizing)
         m_bgPicFile = a.BGPicFile;
         if (!unchanged) {
             m_pictureSize = -1;
-            m_texture.picture = BitmapLoader::load(a.BGPicFile);
-            m_pictureSize = file.size();
-            m_pictureModified = file.lastModified();
+            try {
+                m_texture.picture = BitmapLoader::load(a.BGPicFile);
+                m_pictureSize = file.size();
+                m_pictureModified = file.lastModified();
+            } catch (const AppearanceError &error) {
+                if (!pictureError)
+                    throw;
+                m_texture.picture = QImage();
+                *pictureError = error.message();
+            }
         }
         m_texture.fillType = a.SizeFitToPic ? FillType::BitmapCenter : FillType::BitmapStretch;
         break;
@@ -475,6 +609,11 @@ ClockAppearance ClockFace::look() const
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance)
 {
     face.setLook(appearance);
+}
+
+QString ApplyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance)
+{
+    return face.setLookPastPicture(appearance);
 }
 
 void ApplyBuiltInAppearance(ClockFace &face)

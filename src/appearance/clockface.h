@@ -63,22 +63,19 @@ class ClockFace : public QWidget
 {
     Q_OBJECT
 public:
-    /// How a look sets the window's size: pinned (minimum = maximum = size), or only resized.
-    enum class Sizing
-    {
-        Pinned,
-        Free
-    };
-
     explicit ClockFace(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     ~ClockFace() override;
 
-    /// Shows `look`. The parts take it at once; the face is redrawn once for a burst of calls, when control
-    /// returns to the event loop or when it is painted or rendered. A picture that cannot be loaded throws
-    /// AppearanceError and leaves the steps after the picture undone (transparency, opacity and text keep
-    /// their previous state).
-    void setLook(const ClockAppearance &look, Sizing sizing = Sizing::Pinned);
-    /// The built-in look at start-up: the size is not pinned and the texture layer is reset as well.
+    /// Shows `look`, the window's size pinned to it. The parts take it at once; the face is redrawn once for
+    /// a burst of calls, when control returns to the event loop or when it is painted or rendered. A
+    /// picture that cannot be loaded throws AppearanceError and leaves the steps after the picture undone
+    /// (transparency, opacity and text keep their previous state).
+    void setLook(const ClockAppearance &look);
+    /// Shows `look`, going on past a picture that cannot be loaded: the background stays plain, the
+    /// picture's path is kept (so the look is saved with it), and colour key, opacity and text still apply.
+    /// Returns the picture's error text, empty when the look applied whole.
+    QString setLookPastPicture(const ClockAppearance &look);
+    /// The built-in look at start-up; the texture layer is reset as well.
     void setBuiltInLook();
     /// The look the face shows: what was applied, with the fields a look could not change (an unknown
     /// texture name, a background kind outside the known ones) as the face kept them, the text rectangle
@@ -109,8 +106,12 @@ public:
     /// The time label's rectangle (window coordinates).
     QRect labelRect() const;
 
-    /// The face as it shows now, at its size.
+    /// The face as it shows now, at its size and at the window's device pixel ratio.
     QImage renderFace() const;
+    /// Device pixels per logical pixel the face paints with: the window's device pixel ratio.
+    qreal paintRatio() const;
+    /// The see-through shape in device pixels while the key colour is on, else empty.
+    const QRegion &deviceShape() const { return m_deviceShape; }
 
 signals:
     /// The user asked for the face's context menu (a right click), at a global position.
@@ -128,17 +129,27 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    /// Cuts the window to a shape given in device pixels (empty: nothing shows); false when the window
+    /// system cannot take one, and the face then sets the nearest logical mask itself.
+    virtual bool applyDeviceShape(const QRegion &deviceShape);
+    /// Shows the whole window again after applyDeviceShape().
+    virtual bool removeDeviceShape();
 
 private:
-    void applyLook(const ClockAppearance &look, Sizing sizing);
+    void applyLook(const ClockAppearance &look, QString *pictureError = nullptr);
     void setKeyTransparency(bool on, qint32 color);
     void setAlpha(bool blend, int value);
     void scheduleRefresh();
     void refreshNow();
+    void redraw();
     QImage renderBackground() const;
     void renderText();
     void renderText(const QRect &area);
-    void paintText(QPainter &painter) const;
+    /// Draws the text image, in device pixels, onto a painter whose origin is at `deviceOffset`.
+    void paintText(QPainter &painter, const QPoint &deviceOffset) const;
+    QRect toDevice(const QRect &logical) const;
+    void setDeviceShape(const QRegion &shape);
     QRegion visiblePart(const QImage &image) const;
     void updateMask();
     void updateTextMask(const QRect &area);
@@ -164,20 +175,32 @@ private:
     QDateTime m_pictureModified;
     qint64 m_pictureSize = -1;
 
-    // Drawn state, brought up to date by refreshNow() after the parts changed.
+    // Drawn state, brought up to date by refreshNow() after the parts changed: the background and the
+    // text in device pixels; the text image sits at m_textOrigin and shows the logical m_textArea.
     bool m_refreshPending = false;
     QImage m_background;
+    qreal m_backgroundRatio = 0;
+    QSize m_backgroundSize;
     QImage m_textImage;
     QPoint m_textOrigin;
-    // The see-through shape of the background alone, while the key colour is on.
+    QRect m_textArea;
+    // The see-through shape of the background alone, while the key colour is on, and of the whole face.
     QRegion m_backgroundShape;
+    QRegion m_deviceShape;
+    bool m_shapeApplied = false;
     bool m_closeHovered = false;
     bool m_closePressed = false;
 };
 
+/// Largest side of a clock window in pixels: a skin asking for more (or for less than 1) gets the nearest
+/// size within 1 to MaxWindowSide, so a hostile skin cannot map a window the system cannot paint.
+constexpr int MaxWindowSide = 16384;
+
 /// Makes a clock face show a look (ClockFace::setLook, pinned size).
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance);
-/// Applies the built-in look at start-up (ClockFace::setBuiltInLook).
+/// ClockFace::setLookPastPicture.
+QString ApplyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance);
+/// Applies the built-in look at start-up (ClockFace::setBuiltInLook); the texture layer is reset as well.
 void ApplyBuiltInAppearance(ClockFace &face);
 /// The face's current look (ClockFace::look).
 ClockAppearance CaptureAppearance(const ClockFace &face);

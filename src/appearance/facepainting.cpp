@@ -55,16 +55,73 @@ Shades shadesFor(const QColor &color, const QColor &face)
     return s;
 }
 
+// While it lives, the painter paints in the device's own pixels; logical rectangles are mapped with map().
+// Lines and steps placed here stay on whole device pixels at any scale factor.
+class DevicePixels
+{
+public:
+    explicit DevicePixels(QPainter &painter)
+        : m_painter(painter)
+        , m_toDevice(painter.deviceTransform())
+    {
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        painter.save();
+        painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    }
+    ~DevicePixels() { m_painter.restore(); }
+    DevicePixels(const DevicePixels &) = delete;
+    DevicePixels &operator=(const DevicePixels &) = delete;
+
+    /// The device rectangle of a logical one, each edge on the nearest device pixel boundary.
+    QRect map(const QRect &r) const
+    {
+        const QRectF mapped = m_toDevice.mapRect(QRectF(r));
+        return QRect(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+            QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1));
+    }
+    /// Device pixels per logical pixel.
+    qreal scale() const { return qMax(qAbs(m_toDevice.m11()), qAbs(m_toDevice.m12())); }
+    /// The width of a one-pixel line: whole device pixels, the same on every side.
+    int lineWidth() const { return qMax(1, qRound(scale())); }
+
+private:
+    QPainter &m_painter;
+    QTransform m_toDevice;
+};
+
+// The same bevel in device pixels: `t` pixels wide, along the inside of the device rectangle `r`.
+void deviceBevel(QPainter &p, const QRect &r, int t, const QColor &topLeft, const QColor &bottomRight)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    p.fillRect(QRect(r.left(), r.top(), r.width() - t, t), topLeft);
+    p.fillRect(QRect(r.left(), r.top(), t, r.height() - t), topLeft);
+    p.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), bottomRight);
+    p.fillRect(QRect(r.right() - t + 1, r.top(), t, r.height()), bottomRight);
+}
+
 // One pixel of bevel along the inside of `r`: top and left in `topLeft`, bottom and right in `bottomRight`.
 // The top-right and bottom-left corner pixels belong to the bottom-right edge, as in the classic controls.
+// At a scale factor the line is a whole number of device pixels, as wide on every side.
 void bevel(QPainter &p, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
 {
     if (r.width() <= 0 || r.height() <= 0)
         return;
-    p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
-    p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
-    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    const DevicePixels device(p);
+    deviceBevel(p, device.map(r), device.lineWidth(), topLeft, bottomRight);
+}
+
+// Two bevels, the second just inside the first, in device pixels so they neither overlap nor leave a gap.
+void doubleBevel(QPainter &p, const QRect &r, const QColor &outerTopLeft, const QColor &outerBottomRight,
+    const QColor &innerTopLeft, const QColor &innerBottomRight)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const DevicePixels device(p);
+    const QRect outer = device.map(r);
+    const int t = device.lineWidth();
+    deviceBevel(p, outer, t, outerTopLeft, outerBottomRight);
+    deviceBevel(p, outer.adjusted(t, t, -t, -t), t, innerTopLeft, innerBottomRight);
 }
 
 void outline(QPainter &p, const QRect &r, const QColor &c)
@@ -530,14 +587,39 @@ QImage makeTile(const TextureKind &kind, const TextureColors &colors)
     return tile;
 }
 
-// The clock repaints its background whenever the look changes; a tile per name and colours keeps that cheap.
-QImage cachedTile(const QString &name, const TextureColors &colors)
+// The tile for `scale` device pixels per logical pixel. The tile is repeated until its device size is a whole
+// number of pixels, so the pattern repeats without a seam, and is then scaled as a block of three by three
+// tiles whose centre is kept, so the scaling filter sees the neighbours a seamless pattern has.
+QImage deviceTile(const QImage &tile, qreal scale)
+{
+    if (qFuzzyCompare(scale, 1.0))
+        return tile;
+    auto whole = [scale](int length) { return qAbs(length * scale - qRound(length * scale)) < 0.01; };
+    int repeat = 1;
+    while (repeat < 8 && !(whole(repeat * tile.width()) && whole(repeat * tile.height())))
+        ++repeat;
+    const QSize block = tile.size() * repeat;
+    QImage around(block * 3, tile.format());
+    {
+        QPainter p(&around);
+        p.fillRect(around.rect(), QBrush(tile));
+    }
+    const QSize device(qMax(1, qRound(block.width() * scale)), qMax(1, qRound(block.height() * scale)));
+    const bool integral = qFuzzyCompare(scale, qreal(qRound(scale)));
+    const QImage scaled = around.scaled(
+        device * 3, Qt::IgnoreAspectRatio, integral ? Qt::FastTransformation : Qt::SmoothTransformation);
+    return scaled.copy(QRect(QPoint(device.width(), device.height()), device));
+}
+
+// The clock repaints its background whenever the look changes; a tile per name, colours and scale keeps that
+// cheap.
+QImage cachedTile(const QString &name, const TextureColors &colors, qreal scale)
 {
     static QMutex mutex;
     static QHash<QString, QImage> cache;
     const QString key = name + QLatin1Char('/') + QString::number(colors.dark.rgba(), 16) + QLatin1Char('/')
         + QString::number(colors.light.rgba(), 16) + QLatin1Char('/')
-        + QString::number(colors.normal.rgba(), 16);
+        + QString::number(colors.normal.rgba(), 16) + QLatin1Char('/') + QString::number(scale);
     QMutexLocker locker(&mutex);
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
@@ -547,7 +629,7 @@ QImage cachedTile(const QString &name, const TextureColors &colors)
         return {};
     if (cache.size() >= 64)
         cache.clear();
-    const QImage tile = makeTile(*kind, colors);
+    const QImage tile = deviceTile(makeTile(*kind, colors), scale);
     cache.insert(key, tile);
     return tile;
 }
@@ -652,7 +734,6 @@ void drawFrameLine(
     if (style == FrameStyle::None || rect.width() <= 0 || rect.height() <= 0)
         return;
     const Shades s = shadesFor(color, face);
-    const QRect inner = rect.adjusted(1, 1, -1, -1);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     switch (style) {
@@ -662,26 +743,22 @@ void drawFrameLine(
         outline(painter, rect, s.flat);
         break;
     case FrameStyle::Groove:
-        bevel(painter, rect, s.shadow, s.highlight);
-        bevel(painter, inner, s.highlight, s.shadow);
+        doubleBevel(painter, rect, s.shadow, s.highlight, s.highlight, s.shadow);
         break;
     case FrameStyle::Bump:
-        bevel(painter, rect, s.highlight, s.shadow);
-        bevel(painter, inner, s.shadow, s.highlight);
+        doubleBevel(painter, rect, s.highlight, s.shadow, s.shadow, s.highlight);
         break;
     case FrameStyle::Lowered:
         bevel(painter, rect, s.shadow, s.highlight);
         break;
     case FrameStyle::ButtonDown:
-        bevel(painter, rect, s.shadow, s.highlight);
-        bevel(painter, inner, s.darkShadow, s.light);
+        doubleBevel(painter, rect, s.shadow, s.highlight, s.darkShadow, s.light);
         break;
     case FrameStyle::Raised:
         bevel(painter, rect, s.highlight, s.shadow);
         break;
     case FrameStyle::ButtonUp:
-        bevel(painter, rect, s.light, s.darkShadow);
-        bevel(painter, inner, s.highlight, s.shadow);
+        doubleBevel(painter, rect, s.light, s.darkShadow, s.highlight, s.shadow);
         break;
     case FrameStyle::Status:
         bevel(painter, rect, s.mid, s.highlight);
@@ -690,16 +767,20 @@ void drawFrameLine(
         bevel(painter, rect, s.highlight, s.mid);
         break;
     case FrameStyle::FlatBold:
-        outline(painter, rect, s.flat);
-        outline(painter, inner, s.flat);
+        doubleBevel(painter, rect, s.flat, s.flat, s.flat, s.flat);
         break;
     case FrameStyle::FlatRounded: {
         // A one-pixel line whose corners bend inside the two-pixel margin the style reserves.
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(s.flat, 1.0));
+        const DevicePixels device(painter);
+        const QRect r = device.map(rect);
+        const int t = device.lineWidth();
+        painter.setPen(QPen(s.flat, t));
         painter.setBrush(Qt::NoBrush);
-        painter.setClipRect(rect, Qt::IntersectClip);
-        painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 3.0, 3.0);
+        painter.setClipRect(r, Qt::IntersectClip);
+        const qreal half = t / 2.0;
+        painter.drawRoundedRect(
+            QRectF(r).adjusted(half, half, -half, -half), 3.0 * device.scale(), 3.0 * device.scale());
         break;
     }
     }
@@ -716,9 +797,13 @@ void drawGradient(
     auto colorAt = [&](int distance, int maxDistance) {
         return maxDistance <= 0 ? begin : mix(begin, end, qreal(distance) / maxDistance);
     };
-    const int w = rect.width();
-    const int h = rect.height();
-    painter.save();
+    // Every device pixel gets its own step, so a large or scaled face shows no bands.
+    const DevicePixels device(painter);
+    const QRect target = device.map(rect);
+    const int w = target.width();
+    const int h = target.height();
+    if (w <= 0 || h <= 0)
+        return;
     painter.setRenderHint(QPainter::Antialiasing, false);
     switch (direction) {
     case GradientDirection::VerticalCenter:
@@ -732,14 +817,14 @@ void drawGradient(
             const QRgb value = qPremultiply(colorAt(qMin(i, length - 1 - i), maxDistance).rgba());
             strip.setPixel(alongX ? i : 0, alongX ? 0 : i, value);
         }
-        painter.setBrushOrigin(rect.topLeft());
-        painter.fillRect(rect, QBrush(strip));
+        painter.setBrushOrigin(target.topLeft());
+        painter.fillRect(target, QBrush(strip));
         break;
     }
     case GradientDirection::SquareBox: {
         const int maxDistance = qMin((w - 1) / 2, (h - 1) / 2);
         for (int d = 0; d <= maxDistance; ++d) {
-            const QRect ring = rect.adjusted(d, d, -d, -d);
+            const QRect ring = target.adjusted(d, d, -d, -d);
             const QColor c = colorAt(d, maxDistance);
             if (d == maxDistance) {
                 painter.fillRect(ring, c);
@@ -753,7 +838,6 @@ void drawGradient(
         break;
     }
     }
-    painter.restore();
 }
 
 void drawTexture(QPainter &painter, const QRect &rect, const QString &textureName, const QColor &dark,
@@ -761,17 +845,17 @@ void drawTexture(QPainter &painter, const QRect &rect, const QString &textureNam
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
-    const QImage tile
-        = cachedTile(FillType::canonicalName(textureName), TextureColors { dark, light, normal });
+    const DevicePixels device(painter);
+    const QRect target = device.map(rect);
+    const QImage tile = cachedTile(
+        FillType::canonicalName(textureName), TextureColors { dark, light, normal }, device.scale());
     if (tile.isNull()) {
-        painter.fillRect(rect, normal);
+        painter.fillRect(target, normal);
         return;
     }
-    painter.save();
     // The pattern starts at the layer's corner, wherever the layer sits in the window.
-    painter.setBrushOrigin(rect.topLeft());
-    painter.fillRect(rect, QBrush(tile));
-    painter.restore();
+    painter.setBrushOrigin(target.topLeft());
+    painter.fillRect(target, QBrush(tile));
 }
 
 QRect textBounds(const QRect &rect, const QString &text, const QFont &font)

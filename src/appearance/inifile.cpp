@@ -395,21 +395,26 @@ QString decode(const QByteArray &bytes)
 IniFile IniFile::load(const QString &path)
 {
     // Only regular files: a pipe or a device named as a skin would block or never end.
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile())
         return {};
+    IniFile incomplete;
+    incomplete.m_complete = false;
+    if (info.size() > MaxFileSize)
+        return incomplete;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return fromBytes(file.read(MaxFileSize + 1));
+        return incomplete;
+    // The size may have changed since it was asked for; one byte more than the limit tells.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize || file.error() != QFileDevice::NoError || !file.atEnd())
+        return incomplete;
+    return fromBytes(bytes);
 }
 
 IniFile IniFile::fromBytes(const QByteArray &input)
 {
     QByteArrayView bytes(input);
-    if (bytes.size() > MaxFileSize) {
-        bytes = bytes.first(MaxFileSize);
-        bytes = bytes.first(bytes.lastIndexOf('\n') + 1);
-    }
     IniFile file;
     if (bytes.startsWith(Utf8Bom)) {
         file.m_utf8 = true;
@@ -574,10 +579,26 @@ QByteArray IniFile::toBytes() const
     return bytes;
 }
 
+QString replaceableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        // The link stays where the user put it; what it leads to is the file. A dangling link leads nowhere.
+        const QString target = info.canonicalFilePath();
+        return !target.isEmpty() && QFileInfo(target).isFile() ? target : QString();
+    }
+    if (info.exists() && !info.isFile())
+        return {};
+    return path;
+}
+
 void IniFile::save(const QString &path) const
 {
+    const QString target = replaceableFile(path);
+    if (target.isEmpty())
+        throw AppearanceError(QStringLiteral("Unable to write to %1").arg(path));
     const QByteArray bytes = toBytes();
-    QSaveFile file(path);
+    QSaveFile file(target);
     // Unbuffered, so that a short write (a full disk) shows in the count write() returns: through the
     // buffer it goes unnoticed and commit() would put a truncated file in place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()

@@ -18,16 +18,20 @@ class IniFile
 public:
     /// Longest value read, in characters; the rest of a longer value is cut off.
     static constexpr int MaxValueLength = 2047;
-    /// Most bytes read from a file: a longer one is read up to its last line end within the limit, so a
-    /// document saved from it loses the rest. A skin file is well under a kilobyte and even one with every
-    /// value at full length stays below 128 KiB; the limit bounds what a hostile file costs (about 20 MB
-    /// and a fifth of a second at worst).
-    static constexpr qsizetype MaxFileSize = 256 * 1024;
+    /// Largest file read. A skin file is well under a kilobyte, and people keep notes and spare sections
+    /// in theirs, so the limit is generous; it only bounds what a hostile file costs. A larger file is not
+    /// read at all: a document never holds part of a file, so saving it can never cut the rest away.
+    static constexpr qsizetype MaxFileSize = 16 * 1024 * 1024;
 
     IniFile() = default;
-    /// A file that does not exist, is no regular file or cannot be read gives an empty document.
+    /// A file that does not exist or is no regular file gives an empty document. So does a file larger
+    /// than MaxFileSize or one that cannot be read whole, and that document is not complete.
     static IniFile load(const QString &path);
     static IniFile fromBytes(const QByteArray &bytes);
+
+    /// False when the document stands for a file that was there but could not be read whole; such a
+    /// document must not replace its file.
+    bool isComplete() const { return m_complete; }
 
     bool contains(const QString &section, const QString &key) const;
     QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
@@ -45,7 +49,8 @@ public:
 
     QByteArray toBytes() const;
     /// Replaces the file atomically; throws AppearanceError "Unable to write to <path>" on failure and
-    /// leaves the old file as it was.
+    /// leaves the old file as it was. A symbolic link to a regular file stays and the file it points to is
+    /// replaced; a link to anything else, or a path that is there but is no regular file, is refused.
     void save(const QString &path) const;
 
 private:
@@ -73,7 +78,13 @@ private:
 
     QList<Line> m_lines;
     bool m_utf8 = false; // the file began with a UTF-8 byte order mark
+    bool m_complete = true;
 };
+
+/// Where a file at `path` may be replaced: `path` itself, or for a symbolic link the regular file it
+/// leads to. Empty when the path is there but neither a regular file nor a link to one (a folder, a
+/// device, a named pipe, a dangling link): replacing such a thing would destroy it.
+QString replaceableFile(const QString &path);
 
 /// GBK as Windows code page 936 has it. Characters GBK cannot hold travel as GB18030 four-byte sequences,
 /// so no text is lost on the way through a file.

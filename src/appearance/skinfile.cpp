@@ -4,9 +4,6 @@
 #include "appearance/inifile.h"
 #include "appearance/lookproperty.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace {
 
 // Reads one key into the look, or sets its reader default when `consult` is false.
@@ -34,7 +31,10 @@ QVariant readSkinValue(const IniFile &file, const LookProperty &key, const QVari
 
 ClockAppearance ReadSkinFile(const QString &path)
 {
-    return readSkin(IniFile::load(path));
+    const IniFile file = IniFile::load(path);
+    if (!file.isComplete())
+        throw AppearanceError(SkinFileTooLarge.arg(path));
+    return readSkin(file);
 }
 
 ClockAppearance readSkin(const IniFile &file)
@@ -56,12 +56,10 @@ ClockAppearance readSkin(const IniFile &file)
 
 void WriteSkinFile(const QString &path, const ClockAppearance &appearance)
 {
-    // A file that is there but cannot be read would otherwise be replaced by the 28 keys alone.
-    QFile existing(path);
-    if (QFileInfo(path).isFile() && !existing.open(QIODevice::ReadOnly))
-        throw AppearanceError(QStringLiteral("Unable to write to %1").arg(path));
-    existing.close();
+    // A file that is there but cannot be read whole would otherwise lose whatever was not read.
     IniFile file = IniFile::load(path);
+    if (!file.isComplete())
+        throw AppearanceError(QStringLiteral("Unable to write to %1").arg(path));
     writeSkin(file, appearance);
     file.save(path);
 }

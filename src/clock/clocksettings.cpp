@@ -141,7 +141,11 @@ QString saveClockSettings(SettingsStore &store, const ClockSettings &settings, c
     for (const SettingKey &key : SettingKeys)
         std::visit(
             [&](auto member) { store.setValue(QLatin1String(key.name), stored(saved.*member)); }, key.field);
-    if (!store.sync())
-        return QStringLiteral("Failed to set data for '%1'").arg(QLatin1String(SettingKeys[0].name));
+    if (!store.sync()) {
+        const QString why = store.syncError();
+        return !why.isEmpty()
+            ? why
+            : QStringLiteral("Failed to set data for '%1'").arg(QLatin1String(SettingKeys[0].name));
+    }
     return {};
 }

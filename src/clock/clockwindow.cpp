@@ -9,12 +9,15 @@
 #include "platform/dialogs.h"
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
+#include "platform/taskbarpresence.h"
 #include "platform/timesource.h"
+#include "platform/windowshape.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <stdexcept>
 
 namespace {
@@ -78,15 +81,31 @@ ClockWindow::~ClockWindow() = default;
 
 void ClockWindow::report(const QString &text)
 {
+    if (m_closeForSystem) {
+        qCritical("%s", qUtf8Printable(text));
+        return;
+    }
+    // A box before the clock shows would stand alone on the desktop and hold up the start.
+    if (!m_shownOnce) {
+        m_pendingReports.append(text);
+        return;
+    }
     m_services.dialogs->message(text, isVisible() ? this : nullptr);
+}
+
+void ClockWindow::showPendingReports()
+{
+    // The tick goes on while a box is open; a close while one is open drops the rest.
+    while (!m_pendingReports.isEmpty() && !m_closing)
+        report(m_pendingReports.takeFirst());
 }
 
 void ClockWindow::LoadLastOptionActionExecute()
 {
     // A failure in one step is reported and the next steps still run, so the clock never starts frozen.
-    const QString defaultSkin = SkinCatalogue::defaultSkinName();
-    if (QFileInfo::exists(SkinCatalogue::skinFile(m_services.programFolder.skinFolder(), defaultSkin)))
-        SkinListClick(defaultSkin);
+    if (QFileInfo::exists(
+            SkinCatalogue::skinFile(m_services.programFolder.skinFolder(), SkinCatalogue::defaultSkinName())))
+        applyDefaultSkin();
     else
         ApplyBuiltInAppearance(*this);
 
@@ -112,12 +131,44 @@ void ClockWindow::loadSettings()
         report(loaded.errors.join(QLatin1Char('\n')));
 }
 
+void ClockWindow::applyDefaultSkin()
+{
+    // Unlike a skin chosen from the menu, the default look goes on past a picture that is missing: the
+    // user's text, format and font still show, and the saved skin keeps naming the picture.
+    try {
+        const QString pictureError = ApplyAppearancePastPicture(*this,
+            ReadSkinFile(SkinCatalogue::skinFile(
+                m_services.programFolder.skinFolder(), SkinCatalogue::defaultSkinName())));
+        if (!pictureError.isEmpty())
+            report(pictureError);
+    } catch (const AppearanceError &error) {
+        // A file that could not be read whole; the exit save leaves it alone.
+        ApplyBuiltInAppearance(*this);
+        report(error.message());
+    }
+}
+
 void ClockWindow::placeWindow(const ClockSettings &settings)
 {
     const QRect screen = m_services.desktop->primaryScreenGeometry();
-    const int x = settings.PositionX.value_or(screen.left() + screen.width() - width());
-    const int y = settings.PositionY.value_or(screen.top());
-    move(x, y);
+    const auto stored = [](qint32 value) { return qBound(-MaxStoredOffset, value, MaxStoredOffset); };
+    const int x = settings.PositionX ? stored(*settings.PositionX) : screen.left() + screen.width() - width();
+    const int y = settings.PositionY ? stored(*settings.PositionY) : screen.top();
+    // Placed on screen before it first shows: a window manager places a window that starts off screen
+    // where it likes.
+    move(keepOnScreen(QRect(QPoint(x, y), size()), screen));
+}
+
+QPoint ClockWindow::placement() const
+{
+    return m_hiddenAt.value_or(pos());
+}
+
+void ClockWindow::moveTo(const QPoint &position)
+{
+    if (m_hiddenAt)
+        m_hiddenAt = position;
+    move(position);
 }
 
 void ClockWindow::scheduleTick()
@@ -151,9 +202,12 @@ void ClockWindow::ClockTimerActionExecute()
         }
     }
 
-    const QPoint onScreen = keepOnScreen(QRect(pos(), size()), m_services.desktop->primaryScreenGeometry());
-    if (onScreen != pos())
-        move(onScreen);
+    if (m_settlingAt && m_paintedSinceShow)
+        m_settlingAt.reset();
+    const QPoint onScreen
+        = keepOnScreen(QRect(placement(), size()), m_services.desktop->primaryScreenGeometry());
+    if (onScreen != placement())
+        moveTo(onScreen);
 
     m_companions.tick(now);
     m_ticks.tick(now);
@@ -227,8 +281,89 @@ void ClockWindow::activate()
     activateWindow();
 }
 
+bool ClockWindow::applyDeviceShape(const QRegion &deviceShape)
+{
+    return m_services.windowShape && m_services.windowShape->setShape(this, deviceShape);
+}
+
+bool ClockWindow::removeDeviceShape()
+{
+    return m_services.windowShape && m_services.windowShape->clearShape(this);
+}
+
+void ClockWindow::showEvent(QShowEvent *event)
+{
+    ClockFace::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // The window is not mapped yet: what is set now is what the window manager sees when it maps it.
+    if (m_services.taskbar)
+        m_services.taskbar->keepOffTaskbar(windowHandle());
+    if (m_hiddenAt) {
+        move(*m_hiddenAt);
+        m_hiddenAt.reset();
+    }
+    m_settlingAt = pos();
+    m_settleCorrections = 3;
+    m_paintedSinceShow = false;
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (!m_pendingReports.isEmpty())
+            QTimer::singleShot(0, this, &ClockWindow::showPendingReports);
+    }
+}
+
+void ClockWindow::hideEvent(QHideEvent *event)
+{
+    ClockFace::hideEvent(event);
+    if (!event->spontaneous() && !m_hiddenAt)
+        m_hiddenAt = pos();
+}
+
+void ClockWindow::moveEvent(QMoveEvent *event)
+{
+    ClockFace::moveEvent(event);
+    if (!m_settlingAt)
+        return;
+    // The program's own moves say where the window belongs.
+    if (!event->spontaneous()) {
+        m_settlingAt = pos();
+        return;
+    }
+    // A window manager that places the window anew as it maps it (some do so just after the window first
+    // paints) is overruled, a few times at most so that one that insists cannot start a tug of war. The
+    // first tick after the window painted, or a drag, ends this: from then on a move is somebody's choice.
+    if (isVisible() && pos() != *m_settlingAt && m_settleCorrections > 0) {
+        --m_settleCorrections;
+        move(*m_settlingAt);
+    }
+}
+
+void ClockWindow::paintEvent(QPaintEvent *event)
+{
+    ClockFace::paintEvent(event);
+    m_paintedSinceShow = true;
+}
+
+void ClockWindow::mousePressEvent(QMouseEvent *event)
+{
+    m_settlingAt.reset();
+    ClockFace::mousePressEvent(event);
+}
+
+void ClockWindow::closeForSystem()
+{
+    m_closeForSystem = true;
+    close();
+}
+
 void ClockWindow::closeEvent(QCloseEvent *event)
 {
+    emit closing();
+    // Problems of the start that were not shown yet come first, the way they would have.
+    m_shownOnce = true;
+    showPendingReports();
+    m_closing = true;
     FormCloseQuery();
     event->accept();
     emit clockClosed();
@@ -242,7 +377,7 @@ void ClockWindow::FormCloseQuery()
 
 void ClockWindow::SaveAllOptions()
 {
-    const QString settingsError = saveClockSettings(*m_services.settings, m_settings, pos());
+    const QString settingsError = saveClockSettings(*m_services.settings, m_settings, placement());
     if (!settingsError.isEmpty())
         report(settingsError);
     saveLook();

@@ -10,7 +10,9 @@
 #include "clock/companionwindows.h"
 #include "platform/programfolder.h"
 
+#include <QStringList>
 #include <QTimer>
+#include <optional>
 
 class Autostart;
 class ClockMenu;
@@ -20,7 +22,9 @@ class Dialogs;
 class QAction;
 class SettingsStore;
 class SoundPlayer;
+class TaskbarPresence;
 class TimeSource;
+class WindowShape;
 
 /// The services the clock window reaches the system through. All but `companions` are required; the
 /// window checks them once, when it is built.
@@ -34,6 +38,10 @@ struct ClockServices
     Dialogs *dialogs = nullptr;
     /// Makes the windows beside the clock; null when the build has none.
     CompanionFactory *companions = nullptr;
+    /// Optional: cuts the key colour in device pixels; without it the face uses a logical mask.
+    WindowShape *windowShape = nullptr;
+    /// Keeps the clock out of the window lists; may be left empty.
+    TaskbarPresence *taskbar = nullptr;
     ProgramFolder programFolder { QString() };
     QString executablePath;
 
@@ -66,6 +74,11 @@ public:
 
     /// Another copy of the program was started: show the clock and bring it forward.
     void activate();
+    /// A close the system asked for (a termination signal, the end of the session). Nobody is there to
+    /// answer a message box, so whatever fails is written to standard error and the close goes on.
+    void closeForSystem();
+    /// Where the clock is, or where it comes back when it is hidden.
+    QPoint placement() const;
 
     // ClockControl
     ClockAppearance look() const override { return ClockFace::look(); }
@@ -86,18 +99,34 @@ public:
     ClockTrayIcon *trayIcon() const { return m_trayIcon; }
     const ProgramFolder &programFolder() const { return m_services.programFolder; }
 
+    /// Largest distance from the origin a stored position is taken at; farther ones are brought to it
+    /// before any arithmetic, and the on-screen rules then bring the window back.
+    static constexpr int MaxStoredOffset = 1 << 20;
+
 signals:
+    /// The window begins to close; the exit save follows.
+    void closing();
     /// The window has closed and saved; the program ends.
     void clockClosed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool applyDeviceShape(const QRegion &deviceShape) override;
+    bool removeDeviceShape() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     static const ClockServices &checked(const ClockServices &services);
     void FormCloseQuery();
     void loadSettings();
     void placeWindow(const ClockSettings &settings);
+    void applyDefaultSkin();
+    void moveTo(const QPoint &position);
+    void showPendingReports();
     void saveLook();
     void scheduleTick();
     void showMenu(const QPoint &globalPos);
@@ -116,4 +145,17 @@ private:
     QTimer m_clockTimer;
     ClockMenu *m_menu = nullptr;
     ClockTrayIcon *m_trayIcon = nullptr;
+
+    // Problems found before the clock first showed; they are shown once it is on screen.
+    QStringList m_pendingReports;
+    bool m_shownOnce = false;
+    bool m_closeForSystem = false;
+    bool m_closing = false;
+    // Where a clock hidden by the program comes back; window managers report odd places for a withdrawn
+    // window, and some place a window anew when it is mapped again.
+    std::optional<QPoint> m_hiddenAt;
+    // Just shown: where the window belongs, until the window manager has had its say.
+    std::optional<QPoint> m_settlingAt;
+    int m_settleCorrections = 0;
+    bool m_paintedSinceShow = false;
 };

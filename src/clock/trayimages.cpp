@@ -1,6 +1,5 @@
 #include "clock/trayimages.h"
 
-#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -207,53 +206,65 @@ QPixmap TrayImages::frame(int index, int size)
 
 namespace {
 
-// Draws a frame at a size when it is first asked for: the ringing frames are only needed once a reminder
-// rings, and most sizes never.
-class TrayFrameEngine : public QIconEngine
+/// One frame for any size and scale: the picture drawn for the device size asked for, so a tray of 22
+/// pixels at 150 % shows the drawing made for 33 pixels rather than a scaled 48-pixel one. Outside the
+/// drawn sizes the nearest drawing is scaled.
+class FrameEngine : public QIconEngine
 {
 public:
-    explicit TrayFrameEngine(int index)
+    explicit FrameEngine(int index)
         : m_index(index)
     { }
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    // QIcon asks with the size in device pixels already; it sets the ratio of the result itself.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal scale) override
     {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        QPixmap pixmap = forDevicePixels(qMin(size.width(), size.height()));
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
     }
-
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        // The nearest drawn size at or above the one asked for, else the largest.
-        int chosen = TrayImages::sizes().last();
-        for (const int drawn : TrayImages::sizes()) {
-            if (drawn >= qMax(size.width(), size.height())) {
-                chosen = drawn;
-                break;
-            }
-        }
-        QPixmap &cached = m_pixmaps[chosen];
-        if (cached.isNull())
-            cached = TrayImages::frame(m_index, chosen);
-        if (cached.size() == size)
-            return cached;
-        return cached.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return forDevicePixels(qMin(size.width(), size.height()));
     }
-
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = forDevicePixels(qRound(qMin(rect.width(), rect.height()) * scale));
+        picture.setDevicePixelRatio(scale);
+        const QSizeF shown = picture.deviceIndependentSize();
+        painter->drawPixmap(QPointF(rect.x() + (rect.width() - shown.width()) / 2,
+                                rect.y() + (rect.height() - shown.height()) / 2),
+            picture);
+    }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (const int drawn : TrayImages::sizes())
-            sizes.append(QSize(drawn, drawn));
+        for (int size : TrayImages::sizes())
+            sizes.append(QSize(size, size));
         return sizes;
     }
-
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-
-    QIconEngine *clone() const override { return new TrayFrameEngine(m_index); }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+    QIconEngine *clone() const override { return new FrameEngine(m_index); }
+    QString key() const override { return QStringLiteral("TrayFrame"); }
 
 private:
+    QPixmap forDevicePixels(int device) const
+    {
+        device = qMax(1, device);
+        const QList<int> drawn = TrayImages::sizes();
+        const int nearest = qBound(drawn.first(), device, drawn.last());
+        const QPixmap pixmap = TrayImages::frame(m_index, nearest);
+        if (nearest == device)
+            return pixmap;
+        return pixmap.scaled(device, device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
     int m_index;
-    QHash<int, QPixmap> m_pixmaps;
 };
 
 } // namespace
@@ -262,6 +273,6 @@ QList<QIcon> ImageList1()
 {
     QList<QIcon> frames;
     for (int index = 0; index <= TrayImages::RingingFrameCount; ++index)
-        frames.append(QIcon(new TrayFrameEngine(index)));
+        frames.append(QIcon(new FrameEngine(index)));
     return frames;
 }

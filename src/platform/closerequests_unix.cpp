@@ -21,8 +21,23 @@ CloseRequests *g_instance = nullptr;
 constexpr int watchedSignals[] = { SIGTERM, SIGHUP, SIGINT };
 struct sigaction g_previous[std::size(watchedSignals)];
 
-extern "C" void writeCloseByte(int)
+// Set once a close is under way; a signal after that ends the process.
+volatile std::sig_atomic_t g_closing = 0;
+
+extern "C" void writeCloseByte(int signalNumber)
 {
+    if (g_closing) {
+        // The close is stuck or slow and the sender insists: end now, the way the signal would have.
+        ::signal(signalNumber, SIG_DFL);
+        sigset_t own;
+        sigemptyset(&own);
+        sigaddset(&own, signalNumber);
+        // The signal is blocked while its handler runs; let it through now.
+        ::sigprocmask(SIG_UNBLOCK, &own, nullptr);
+        ::raise(signalNumber);
+        ::_exit(128 + signalNumber);
+    }
+    g_closing = 1;
     const int savedErrno = errno;
     const char byte = 1;
     // A full socket means a request is already waiting; nothing is lost by dropping this one.
@@ -57,6 +72,13 @@ CloseRequests::~CloseRequests()
         fd = -1;
     }
     g_instance = nullptr;
+    g_closing = 0;
+}
+
+void CloseRequests::closeStarted()
+{
+    if (g_instance == this)
+        g_closing = 1;
 }
 
 void CloseRequests::watchSignals()

@@ -3,21 +3,22 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
-namespace {
+QtDialogs::QtDialogs(QString caption)
+    : m_caption(std::move(caption))
+{ }
 
-QString captionOr(const QString &caption)
+QString QtDialogs::captionOr(const QString &caption) const
 {
-    return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+    return caption.isEmpty() ? m_caption : caption;
 }
-
-} // namespace
 
 void QtDialogs::message(const QString &text, QWidget *parent, const QString &caption)
 {
     QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(OkText);
     box.exec();
 }
 
@@ -25,6 +26,8 @@ bool QtDialogs::question(const QString &text, QWidget *parent, const QString &ca
 {
     QMessageBox box(
         QMessageBox::Question, captionOr(caption), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(YesText);
+    box.button(QMessageBox::No)->setText(NoText);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -26,7 +26,7 @@ class Dialogs
 {
 public:
     virtual ~Dialogs() = default;
-    /// A message with one button. An empty caption shows the program's name.
+    /// A message with one button. An empty caption shows the program's title.
     virtual void message(const QString &text, QWidget *parent = nullptr, const QString &caption = QString())
         = 0;
     /// A yes-or-no question; true for yes, false for no or when the box was closed.
@@ -42,10 +42,20 @@ public:
     virtual std::optional<QFont> font(const QFont &initial, QWidget *parent = nullptr) = 0;
 };
 
-/// The dialogs of the desktop, shown with Qt's widgets.
+/// The dialogs of the desktop, shown with Qt's widgets. Message boxes and questions carry the program's
+/// caption unless given one, and their buttons speak the program's language whatever translations are
+/// installed.
 class QtDialogs : public Dialogs
 {
 public:
+    /// The one button of a message box, and the two of a question.
+    static inline const QString OkText = QStringLiteral("确定");
+    static inline const QString YesText = QStringLiteral("是");
+    static inline const QString NoText = QStringLiteral("否");
+
+    /// `caption` is the title of boxes that are given none.
+    explicit QtDialogs(QString caption);
+
     void message(const QString &text, QWidget *parent = nullptr, const QString &caption = QString()) override;
     bool question(
         const QString &text, QWidget *parent = nullptr, const QString &caption = QString()) override;
@@ -53,4 +63,9 @@ public:
     QString saveFile(const FileRequest &request, QWidget *parent = nullptr) override;
     std::optional<QColor> colour(const QColor &initial, QWidget *parent = nullptr) override;
     std::optional<QFont> font(const QFont &initial, QWidget *parent = nullptr) override;
+
+private:
+    QString captionOr(const QString &caption) const;
+
+    QString m_caption;
 };

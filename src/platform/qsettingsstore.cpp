@@ -1,53 +1,86 @@
 #include "platform/qsettingsstore.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
 namespace {
 
-std::unique_ptr<QSettings> openSettings()
+QString settingsFileName()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-        QStringLiteral("Brisquel"), QStringLiteral("Tarrowin"));
+    // Where QSettings keeps a user's native-format file of this organisation and application.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Brisquel/Tarrowin.conf"));
+}
+
+// The path is there but is no regular file and leads to none: replacing it would destroy it, and reading
+// a named pipe would wait for a writer that never comes.
+bool isSpecial(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return !QFileInfo(info.canonicalFilePath()).isFile() || info.canonicalFilePath().isEmpty();
+    return info.exists() && !info.isFile();
 }
 
 } // namespace
 
 QSettingsStore::QSettingsStore()
-    : m_settings(openSettings())
-{ }
+    : m_fileName(settingsFileName())
+{
+    const QFileInfo info(m_fileName);
+    if (isSpecial(m_fileName) || (info.exists() && info.size() > MaxFileSize)) {
+        m_fileUnread = true;
+        return;
+    }
+    QSettings file(m_fileName, QSettings::NativeFormat);
+    const QStringList keys = file.allKeys();
+    for (const QString &key : keys)
+        m_values.insert(key, file.value(key));
+}
 
 bool QSettingsStore::contains(const QString &name) const
 {
-    return m_settings->contains(name);
+    return m_values.contains(name);
 }
 
 QVariant QSettingsStore::value(const QString &name) const
 {
-    return m_settings->value(name);
+    return m_values.value(name);
 }
 
 void QSettingsStore::setValue(const QString &name, const QVariant &value)
 {
-    m_settings->setValue(name, value);
+    m_values.insert(name, value);
+    m_removed.removeAll(name);
 }
 
 void QSettingsStore::remove(const QString &name)
 {
-    m_settings->remove(name);
+    m_values.remove(name);
+    if (!m_removed.contains(name))
+        m_removed.append(name);
 }
 
 bool QSettingsStore::sync()
 {
-    // QSettings keeps reporting an error once it has had one, so after a failed write a later one that
-    // succeeds would still look failed. A fresh object over the same file shares the values not yet written
-    // and starts with a clean status; the old one lets go of the file only after that.
-    if (m_settings->status() != QSettings::NoError) {
-        std::unique_ptr<QSettings> fresh = openSettings();
-        m_settings.swap(fresh);
+    // A file that was not read is not written either: what it held would be lost.
+    if (m_fileUnread || isSpecial(m_fileName)) {
+        m_error = QStringLiteral("Unable to write to %1").arg(m_fileName);
+        return false;
     }
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
-}
-
-QString QSettingsStore::fileName() const
-{
-    return m_settings->fileName();
+    m_error.clear();
+    // A fresh QSettings each time: it keeps reporting an error once it has had one, and it follows a link
+    // to the file it names and replaces that file atomically.
+    QSettings file(m_fileName, QSettings::NativeFormat);
+    for (const QString &name : std::as_const(m_removed))
+        file.remove(name);
+    for (auto value = m_values.cbegin(); value != m_values.cend(); ++value)
+        file.setValue(value.key(), value.value());
+    file.sync();
+    if (file.status() != QSettings::NoError)
+        return false;
+    m_removed.clear();
+    return true;
 }

@@ -14,4 +14,6 @@ public:
     virtual void remove(const QString &name) = 0;
     /// Writes pending values out; false when the store could not be written.
     virtual bool sync() = 0;
+    /// Why the last sync() failed, when the store can say more than that it failed.
+    virtual QString syncError() const { return {}; }
 };

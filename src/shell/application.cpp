@@ -44,3 +44,11 @@ void Application::preferX11Platform()
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
+
+void Application::useExactScaleFactors()
+{
+    // A clock at 150 % must be as large as the other windows at 150 %: rounding would show it at 100 % or
+    // 200 %. The face paints at device resolution and keeps its lines on whole device pixels, so a
+    // fractional factor costs no sharpness. QT_SCALE_FACTOR_ROUNDING_POLICY still overrides this.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}

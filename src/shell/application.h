@@ -21,6 +21,8 @@ public:
     static void installFontFallbacks();
     /// On a Wayland session the clock needs global coordinates: prefer X11 unless the user chose.
     static void preferX11Platform();
+    /// Fractional screen scales (125 %, 150 %) are used as they are, not rounded to whole factors.
+    static void useExactScaleFactors();
 
 private:
     Dialogs &m_dialogs;

@@ -6,7 +6,9 @@
 #include "platform/programfolder.h"
 #include "platform/qsettingsstore.h"
 #include "platform/singleinstance.h"
+#include "platform/taskbarpresence.h"
 #include "platform/timesource.h"
+#include "platform/windowshape.h"
 #include "platform/xdgautostart.h"
 #include "shell/application.h"
 #include "shell/shellcompanionfactory.h"
@@ -14,7 +16,8 @@
 int main(int argc, char *argv[])
 {
     Application::preferX11Platform();
-    QtDialogs dialogs;
+    Application::useExactScaleFactors();
+    QtDialogs dialogs(Application::Title);
     Application app(argc, argv, dialogs);
 
     SingleInstance instance(Application::Title);
@@ -28,6 +31,8 @@ int main(int argc, char *argv[])
     CanberraSoundPlayer sound;
     SystemTimeSource time;
     SystemDesktop desktop;
+    NativeWindowShape windowShape;
+    SystemTaskbarPresence taskbar;
 
     ClockServices services;
     services.settings = &settings;
@@ -36,6 +41,8 @@ int main(int argc, char *argv[])
     services.time = &time;
     services.desktop = &desktop;
     services.dialogs = &dialogs;
+    services.windowShape = &windowShape;
+    services.taskbar = &taskbar;
     services.programFolder = ProgramFolder::ofExecutable();
     ShellCompanionFactory companions(dialogs, services.programFolder, sound, time);
     services.companions = &companions;
@@ -45,7 +52,8 @@ int main(int argc, char *argv[])
     QObject::connect(&clock, &ClockWindow::clockClosed, &app, &QCoreApplication::quit);
     QObject::connect(&instance, &SingleInstance::activationRequested, &clock, &ClockWindow::activate);
     CloseRequests closeRequests;
-    QObject::connect(&closeRequests, &CloseRequests::closeRequested, &clock, &QWidget::close);
+    QObject::connect(&closeRequests, &CloseRequests::closeRequested, &clock, &ClockWindow::closeForSystem);
+    QObject::connect(&clock, &ClockWindow::closing, &closeRequests, &CloseRequests::closeStarted);
     clock.show();
     return app.exec();
 }

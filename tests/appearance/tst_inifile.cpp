@@ -1,9 +1,11 @@
 #include "appearance/appearanceerror.h"
 #include "appearance/inifile.h"
+#include "testsupport/appearanceerrortext.h"
 #include "testsupport/testfiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -74,7 +76,8 @@ private slots:
     void utf8ByteOrderMark();
     void bytesThatAreNotText_data();
     void bytesThatAreNotText();
-    void oversizedFileIsReadUpToTheLimit();
+    void oversizedFileIsNeitherReadNorReplaced();
+    void fileAtTheLimitIsReadWhole();
     void missingOrSpecialFileIsEmpty_data();
     void missingOrSpecialFileIsEmpty();
 
@@ -87,6 +90,9 @@ private slots:
     void saveReplacesFile();
     void saveFailureLeavesOldFile_data();
     void saveFailureLeavesOldFile();
+    void saveThroughALinkReplacesWhatItPointsTo();
+    void saveRefusesWhatIsNoRegularFile_data();
+    void saveRefusesWhatIsNoRegularFile();
 };
 
 void TestIniFile::convertersAreAvailable()
@@ -421,24 +427,38 @@ void TestIniFile::bytesThatAreNotText()
     QCOMPARE(reread.readInteger(section, QStringLiteral("written"), -1), 7);
 }
 
-void TestIniFile::oversizedFileIsReadUpToTheLimit()
+void TestIniFile::oversizedFileIsNeitherReadNorReplaced()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.csk"));
+    QFile big(path);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.write("[s]\r\nfirst=1\r\n") > 0);
+    QVERIFY(big.resize(IniFile::MaxFileSize + 1));
+    big.close();
+
+    IniFile file = IniFile::load(path);
+    QVERIFY(!file.isComplete());
+    QVERIFY(!file.contains(QStringLiteral("s"), QStringLiteral("first")));
+    QVERIFY(IniFile::load(dir.filePath(QStringLiteral("missing.csk"))).isComplete());
+}
+
+void TestIniFile::fileAtTheLimitIsReadWhole()
 {
     QByteArray bytes = "[s]\r\nfirst=1\r\n";
     const QByteArray filler = "; " + QByteArray(97, '-') + "\r\n";
-    while (bytes.size() + filler.size() <= IniFile::MaxFileSize)
+    const QByteArray last = "last=2\r\n";
+    bytes.reserve(IniFile::MaxFileSize);
+    while (bytes.size() + filler.size() + last.size() <= IniFile::MaxFileSize)
         bytes += filler;
-    bytes += "cut=" + QByteArray(200, '2') + "\r\n"; // crosses the limit
-    bytes += "after=3\r\n";
-
+    bytes += last;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big.csk"));
+    const QString path = dir.filePath(QStringLiteral("large.csk"));
     QVERIFY(writeAll(path, bytes));
-    for (const IniFile &file : { IniFile::fromBytes(bytes), IniFile::load(path) }) {
-        QCOMPARE(file.readInteger(QStringLiteral("s"), QStringLiteral("first"), 0), 1);
-        QVERIFY(!file.contains(QStringLiteral("s"), QStringLiteral("cut")));
-        QVERIFY(!file.contains(QStringLiteral("s"), QStringLiteral("after")));
-        QVERIFY(file.toBytes().size() <= IniFile::MaxFileSize);
-    }
+    IniFile file = IniFile::load(path);
+    QVERIFY(file.isComplete());
+    QCOMPARE(file.readInteger(QStringLiteral("s"), QStringLiteral("last"), 0), 2);
+    QCOMPARE(file.toBytes(), bytes);
 }
 
 void TestIniFile::missingOrSpecialFileIsEmpty_data()
@@ -635,6 +655,63 @@ void TestIniFile::saveFailureLeavesOldFile()
     QCOMPARE(readAll(folder + QStringLiteral("/Default.csk")), old);
     QCOMPARE(
         QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Default.csk") });
+}
+
+void TestIniFile::saveThroughALinkReplacesWhatItPointsTo()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("real.csk"));
+    const QString link = dir.filePath(QStringLiteral("Default.csk"));
+    QVERIFY(writeAll(target, "[s]\r\nk=1\r\n"));
+    QVERIFY(QFile::link(target, link));
+    IniFile file = IniFile::load(link);
+    file.writeInteger(QStringLiteral("s"), QStringLiteral("k"), 2);
+    file.save(link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(readAll(target), QByteArray("[s]\r\nk=2\r\n"));
+}
+
+void TestIniFile::saveRefusesWhatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << QStringLiteral("pipe");
+    QTest::newRow("link to a named pipe") << QStringLiteral("link to pipe");
+    QTest::newRow("link to a device") << QStringLiteral("link to device");
+    QTest::newRow("link to a folder") << QStringLiteral("link to folder");
+    QTest::newRow("dangling link") << QStringLiteral("dangling link");
+}
+
+void TestIniFile::saveRefusesWhatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Default.csk"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    if (kind == QLatin1String("pipe"))
+        QVERIFY(QFile::rename(pipe, path));
+    else if (kind == QLatin1String("link to pipe"))
+        QVERIFY(QFile::link(pipe, path));
+    else if (kind == QLatin1String("link to device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    else if (kind == QLatin1String("link to folder"))
+        QVERIFY(QFile::link(dir.path(), path));
+    else
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.csk")), path));
+    const QFileInfo before(path);
+    const QString beforeTarget = before.symLinkTarget();
+
+    IniFile file = IniFile::load(path);
+    file.writeInteger(QStringLiteral("s"), QStringLiteral("k"), 1);
+    QCOMPARE(
+        appearanceErrorText([&] { file.save(path); }), QStringLiteral("Unable to write to %1").arg(path));
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.symLinkTarget(), beforeTarget);
+    QVERIFY(!QFileInfo(pipe).exists() || !QFileInfo(pipe).isFile());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone.csk"))));
+    QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -1,11 +1,13 @@
 #include "appearance/appearanceerror.h"
 #include "appearance/inifile.h"
 #include "appearance/skinfile.h"
+#include "testsupport/appearanceerrortext.h"
 #include "testsupport/lookprinting.h"
 #include "testsupport/testfiles.h"
 #include "testsupport/testpaths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +97,7 @@ private slots:
     void writtenLookReadsBack();
     void writingKeepsTheRestOfTheFile();
     void writeFailureIsReported();
+    void skinTooLargeIsNeitherReadNorReplaced();
 };
 
 void TestSkinFile::emptyOrMissingFileReadsReaderDefaults_data()
@@ -454,6 +457,20 @@ void TestSkinFile::writeFailureIsReported()
         message = error.message();
     }
     QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(path));
+}
+
+void TestSkinFile::skinTooLargeIsNeitherReadNorReplaced()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Default.csk"));
+    QFile huge(path);
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(qint64(1) << 30)); // sparse
+    huge.close();
+    QCOMPARE(appearanceErrorText([&] { ReadSkinFile(path); }), SkinFileTooLarge.arg(path));
+    QCOMPARE(appearanceErrorText([&] { WriteSkinFile(path, BuiltInAppearance()); }),
+        QStringLiteral("Unable to write to %1").arg(path));
+    QCOMPARE(QFileInfo(path).size(), qint64(1) << 30);
 }
 
 QTEST_GUILESS_MAIN(TestSkinFile)

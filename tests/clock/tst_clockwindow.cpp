@@ -1,11 +1,15 @@
 #include "appearance/skinfile.h"
+#include "clock/clockmenu.h"
 #include "testsupport/clockfixture.h"
 #include "testsupport/testfiles.h"
 #include "testsupport/testpaths.h"
 
+#include <QAction>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <limits>
 
 class TestClockWindow : public QObject
 {
@@ -50,16 +54,134 @@ private slots:
         QCOMPARE(f.autostart.m_writes, 0);
     }
 
-    void storedPositionIsAcceptedAndTheTickPullsItBack()
+    void storedPositionIsBroughtOnScreenBeforeTheFirstShow_data()
     {
+        QTest::addColumn<qint32>("x");
+        QTest::addColumn<qint32>("y");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("on screen") << 40 << 30 << QPoint(40, 30);
+        QTest::newRow("far below and right") << 5000 << 5000 << QPoint(894, 718);
+        QTest::newRow("left and below") << -500 << 5000 << QPoint(0, 718);
+        QTest::newRow("largest values")
+            << std::numeric_limits<qint32>::max() << std::numeric_limits<qint32>::max() << QPoint(894, 718);
+        QTest::newRow("smallest values")
+            << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::min() << QPoint(0, 0);
+    }
+    void storedPositionIsBroughtOnScreenBeforeTheFirstShow()
+    {
+        QFETCH(qint32, x);
+        QFETCH(qint32, y);
+        QFETCH(QPoint, placed);
         ClockFixture f;
         f.settings.setValue(QStringLiteral("AutoRun"), 1);
-        f.settings.setValue(QStringLiteral("PositionX"), -500);
-        f.settings.setValue(QStringLiteral("PositionY"), 5000);
-        ClockWindow &clock = f.start();
-        QCOMPARE(clock.pos(), QPoint(-500, 5000));
+        f.settings.setValue(QStringLiteral("PositionX"), x);
+        f.settings.setValue(QStringLiteral("PositionY"), y);
+        ClockWindow clock(f.services);
+        QCOMPARE(clock.pos(), placed);
+        QCOMPARE(clock.size(), QSize(130, 50));
+        clock.show();
         clock.ClockTimerActionExecute();
-        QCOMPARE(clock.pos(), QPoint(0, 768 - 50));
+        QCOMPARE(clock.pos(), placed);
+    }
+
+    void shownAgainWhereItWasHidden_data()
+    {
+        QTest::addColumn<bool>("widerSkinFirst");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("same size") << false << QPoint(894, 0);
+        QTest::newRow("after a wider skin") << true << QPoint(1024 - 160, 0);
+    }
+    void shownAgainWhereItWasHidden()
+    {
+        QFETCH(bool, widerSkinFirst);
+        QFETCH(QPoint, expected);
+        ClockFixture f;
+        ClockAppearance wide = BuiltInAppearance();
+        wide.FormWidth = 160;
+        QDir().mkpath(f.skinFolder());
+        WriteSkinFile(f.skinPath(QStringLiteral("Wide")), wide);
+        ClockWindow &clock = f.start();
+        if (widerSkinFirst) {
+            clock.SkinListClick(QStringLiteral("Wide"));
+            clock.ClockTimerActionExecute(); // keeps the right edge on screen
+        }
+        QCOMPARE(clock.pos(), expected);
+
+        QAction *hide = clock.menu()->commandAction(ClockMenu::HideCommand);
+        clock.ClockMenuActionExecute(hide);
+        QVERIFY(clock.isHidden());
+        // Window managers report odd places for a withdrawn window.
+        clock.move(0, 0);
+        QCOMPARE(clock.placement(), expected);
+        clock.ClockTimerActionExecute();
+        clock.ClockMenuActionExecute(hide);
+        QVERIFY(clock.isVisible());
+        QCOMPARE(clock.pos(), expected);
+
+        clock.hide();
+        clock.move(0, 0);
+        clock.activate();
+        QCOMPARE(clock.pos(), expected);
+    }
+
+    void hiddenClockSavesWhereItWasShown()
+    {
+        ClockFixture f;
+        ClockWindow &clock = f.start();
+        clock.move(300, 200);
+        clock.hide();
+        clock.move(0, 0);
+        QVERIFY(clock.close());
+        QCOMPARE(f.settings.value(QStringLiteral("PositionX")).toInt(), 300);
+        QCOMPARE(f.settings.value(QStringLiteral("PositionY")).toInt(), 200);
+    }
+
+    void showingKeepsTheClockOffTheTaskbar()
+    {
+        ClockFixture f;
+        f.services.taskbar = &f.taskbar;
+        ClockWindow &clock = f.start();
+        QCOMPARE(f.taskbar.m_windows.size(), 1);
+        QCOMPARE(f.taskbar.m_windows.front(), clock.windowHandle());
+        clock.hide();
+        clock.show();
+        QCOMPARE(f.taskbar.m_windows.size(), 2);
+    }
+
+    void skinSizeStaysWithinWindowLimits_data()
+    {
+        QTest::addColumn<qint32>("width");
+        QTest::addColumn<qint32>("height");
+        QTest::addColumn<bool>("titleBar");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("zero") << 0 << 0 << false << QSize(1, 1);
+        QTest::newRow("negative") << -50 << -20 << false << QSize(1, 1);
+        QTest::newRow("too wide") << 100000 << 50 << false << QSize(MaxWindowSide, 50);
+        QTest::newRow("largest height with a title bar")
+            << 10 << std::numeric_limits<qint32>::max() << true << QSize(10, MaxWindowSide);
+        QTest::newRow("title bar over a negative height") << 10 << -50 << true << QSize(10, 1);
+    }
+    void skinSizeStaysWithinWindowLimits()
+    {
+        QFETCH(qint32, width);
+        QFETCH(qint32, height);
+        QFETCH(bool, titleBar);
+        QFETCH(QSize, size);
+        ClockFixture f;
+        ClockAppearance look = BuiltInAppearance();
+        look.FormWidth = width;
+        look.FormHeight = height;
+        look.ShowTitlebar = titleBar;
+        QDir().mkpath(f.skinFolder());
+        WriteSkinFile(f.skinPath(QStringLiteral("Default")), look);
+        ClockWindow &clock = f.start();
+        QCOMPARE(clock.size(), size);
+        QSignalSpy closed(&clock, &ClockWindow::clockClosed);
+        QVERIFY(clock.close());
+        QCOMPARE(closed.count(), 1);
+        const ClockAppearance saved = ReadSkinFile(f.skinPath(QStringLiteral("Default")));
+        QCOMPARE(saved.FormWidth, size.width());
+        QCOMPARE(saved.FormHeight + (titleBar ? TitleBarHeight : 0), size.height());
     }
 
     void badSettingIsReportedAndStartUpGoesOn()
@@ -71,29 +193,112 @@ private slots:
         QDir().mkpath(f.skinFolder());
         WriteSkinFile(f.skinPath(QStringLiteral("Night")), BuiltInAppearance());
         ClockWindow &clock = f.start();
-        QCOMPARE(
+        // The box comes once the clock is on screen.
+        QVERIFY(f.dialogs.m_messages.isEmpty());
+        QTRY_COMPARE(
             f.dialogs.m_messages, QStringList { QStringLiteral("Invalid data type for 'AutoHideTime'") });
         QCOMPARE(clock.settings().AutoHideTime, 5);
         QCOMPARE(clock.pos().x(), 40);
         QCOMPARE(clock.catalogue().names(), QStringList { QStringLiteral("Night") });
     }
 
-    void defaultSkinThatFailsIsReportedAndStartUpGoesOn()
+    void defaultSkinWithAMissingPictureStillShowsTheUsersText()
     {
         ClockFixture f;
         ClockAppearance picture = BuiltInAppearance();
         picture.BGStyle = PictureBackground;
         picture.BGPicFile = f.folder.filePath(QStringLiteral("gone.bmp"));
         picture.TimeFormat = QStringLiteral("hh");
+        picture.TextFont = QStringLiteral("DejaVu Sans");
+        picture.TextFontSize = 30;
+        picture.TextFontColor = 255;
+        picture.AlphaTrans = 200;
+        picture.TransPic = true;
+        picture.TransColor = 65280;
         QDir().mkpath(f.skinFolder());
         WriteSkinFile(f.skinPath(QStringLiteral("Default")), picture);
         ClockWindow &clock = f.start();
-        QCOMPARE(
+        QTRY_COMPARE(
             f.dialogs.m_messages, QStringList { QStringLiteral("Cannot open file ") + picture.BGPicFile });
+        QCOMPARE(clock.timeFormat(), QStringLiteral("hh"));
+        QCOMPARE(clock.label().font.pointSize(), 30);
+        QCOMPARE(clock.label().color, 255);
+        QVERIFY(clock.alphaBlend());
+        QCOMPARE(clock.keyColor(), 65280);
+        QVERIFY(clock.texture().picture.isNull());
         QCOMPARE(clock.pos(), QPoint(1024 - 130, 0)); // settings still read and applied
         QCOMPARE(f.autostart.m_writes, 1);
         clock.ClockTimerActionExecute(); // and the tick runs
         QVERIFY(clock.companions().formsCreated());
+
+        // The exit save keeps the picture, so the skin works again once the file is back.
+        QVERIFY(clock.close());
+        const ClockAppearance saved = ReadSkinFile(f.skinPath(QStringLiteral("Default")));
+        QCOMPARE(saved.BGStyle, int(PictureBackground));
+        QCOMPARE(saved.BGPicFile, picture.BGPicFile);
+        QCOMPARE(saved.TimeFormat, QStringLiteral("hh"));
+        QCOMPARE(saved.TextFont, QStringLiteral("DejaVu Sans"));
+        QCOMPARE(saved.AlphaTrans, 200);
+        QCOMPARE(f.dialogs.m_messages.size(), 1);
+    }
+
+    void defaultSkinTooLargeToReadIsLeftAlone()
+    {
+        ClockFixture f;
+        QDir().mkpath(f.skinFolder());
+        const QString path = f.skinPath(QStringLiteral("Default"));
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.write("[尺寸]\r\n时钟宽度=300\r\n") > 0);
+        QVERIFY(huge.resize(qint64(1) << 30)); // sparse: a gigabyte that takes no room
+        huge.close();
+        ClockWindow &clock = f.start();
+        QCOMPARE(clock.size(), QSize(130, 50));
+        QTRY_COMPARE(f.dialogs.m_messages, QStringList { SkinFileTooLarge.arg(path) });
+        QVERIFY(clock.close());
+        QCOMPARE(f.dialogs.m_messages.last(), QStringLiteral("Unable to write to %1").arg(path));
+        QCOMPARE(QFileInfo(path).size(), qint64(1) << 30);
+    }
+
+    void systemCloseNeverWaitsForTheUser_data()
+    {
+        QTest::addColumn<bool>("bySystem");
+        QTest::newRow("asked by the user") << false;
+        QTest::newRow("asked by a signal or the session") << true;
+    }
+    void systemCloseNeverWaitsForTheUser()
+    {
+        QFETCH(bool, bySystem);
+        ClockFixture f;
+        ClockWindow &clock = f.start();
+        f.settings.failWrites = true;
+        QFile blocker(f.skinFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QSignalSpy closing(&clock, &ClockWindow::closing);
+        QSignalSpy closed(&clock, &ClockWindow::clockClosed);
+        const QStringList failures = { QStringLiteral("Failed to set data for 'AutoRun'"),
+            QStringLiteral("警告: 无法保存当前外观！\n原因: 外观文件目录不存在且无法创建。") };
+        if (bySystem) {
+            for (const QString &failure : failures)
+                QTest::ignoreMessage(QtCriticalMsg, qUtf8Printable(failure));
+            clock.closeForSystem();
+        } else {
+            QVERIFY(clock.close());
+        }
+        QCOMPARE(closing.count(), 1);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(f.dialogs.m_messages, bySystem ? QStringList() : failures);
+    }
+
+    void startUpProblemsNotYetShownGoToStandardErrorOnASystemClose()
+    {
+        ClockFixture f;
+        f.settings.setValue(QStringLiteral("AutoRun"), 1);
+        f.settings.setValue(QStringLiteral("AutoHide"), QStringLiteral("yes"));
+        ClockWindow &clock = f.start();
+        QTest::ignoreMessage(QtCriticalMsg, "Invalid data type for 'AutoHide'");
+        clock.closeForSystem();
+        QVERIFY(f.dialogs.m_messages.isEmpty());
     }
 
     void tickShowsTheTimeInTheClocksPattern()

@@ -1,6 +1,6 @@
 # Shared steps of the end-to-end tests: a real X server with a window manager, the real program in a
 # temporary program folder, and what a person would see.
-set -euo pipefail
+set -Eeuo pipefail
 
 E2E_PROGRAM_BUILD_DIR=${E2E_PROGRAM_BUILD_DIR:?the build folder of the program}
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/tarrowin-e2e.XXXXXX")
@@ -8,12 +8,14 @@ E2E_PIDS=()
 FAILURES=0
 
 cleanup() {
-    local pid
+    local status=$? pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-    if [ "$FAILURES" -eq 0 ]; then rm -rf "$E2E_WORK"; else echo "kept for inspection: $E2E_WORK"; fi
+    if [ "$FAILURES" -eq 0 ] && [ "$status" -eq 0 ]; then rm -rf "$E2E_WORK"; else echo "kept for inspection: $E2E_WORK"; fi
 }
 trap cleanup EXIT
+# A step outside a check that fails stops the test; say which one.
+trap 'echo "FAIL: stopped at line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND"' ERR
 
 fail() {
     echo "FAIL: $*"
@@ -28,34 +30,64 @@ check() { # check "what" command...
 
 # Starts Xvfb at 1024x768 on a free display and a window manager on it.
 start_desktop() {
-    local wm=${1:-fluxbox}
-    exec 5> "$E2E_WORK/display"
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > "$E2E_WORK/xvfb.log" 2>&1 &
-    E2E_PIDS+=($!)
-    local tries=0
-    while [ ! -s "$E2E_WORK/display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
-    export DISPLAY=":$(head -n1 "$E2E_WORK/display")"
-    export QT_QPA_PLATFORM=xcb
-    # No toolbar and no tray of its own: the tray belongs to the tray host a test starts. The current
-    # configuration version keeps fluxbox from updating its files and restarting itself a moment after it
-    # started, which re-places the windows it manages.
+    # The toolbar a user has: workspace name and window list along the bottom, leaving the bottom-right
+    # corner to the tray host (trayer) a test starts. The current configuration version keeps fluxbox from
+    # updating its files and restarting itself a moment after it started, which re-places the windows it
+    # manages.
     mkdir -p "$E2E_WORK/wm/.fluxbox"
-    printf '%s\n' 'session.configVersion: 13' 'session.screen0.toolbar.visible: false' \
-        'session.screen0.toolbar.tools: clock' > "$E2E_WORK/wm/.fluxbox/init"
-    HOME="$E2E_WORK/wm" fluxbox > "$E2E_WORK/wm.log" 2>&1 &
-    E2E_PIDS+=($!)
-    wait_for 10 wm_running
+    printf '%s\n' 'session.configVersion: 13' 'session.screen0.toolbar.visible: true' \
+        'session.screen0.toolbar.placement: BottomLeft' 'session.screen0.toolbar.widthPercent: 88' \
+        'session.screen0.toolbar.height: 24' 'session.screen0.toolbar.tools: workspacename, iconbar' \
+        'session.screen0.iconbar.mode: {static groups} (workspace)' \
+        'session.screen0.workspaceNames: Desktop 1,Desktop 2,' 'session.screen0.workspaces: 2' \
+        "session.styleOverlay: $E2E_WORK/wm/.fluxbox/overlay" > "$E2E_WORK/wm/.fluxbox/init"
+    # A plain background: the style's wallpaper needs a viewer that pops up a complaint when it fails.
+    echo 'background: none' > "$E2E_WORK/wm/.fluxbox/overlay"
+    export QT_QPA_PLATFORM=xcb
+
+    # Other X servers on the machine come and go, and the lowest free display numbers are the ones they
+    # race for: a display is picked at random from a high range, and a desktop that does not come up is
+    # given up for another.
+    local attempt xvfb wm
+    for attempt in 1 2 3; do
+        export DISPLAY=":$((200 + RANDOM % 700))"
+        Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp > "$E2E_WORK/xvfb.log" 2>&1 &
+        xvfb=$!
+        E2E_PIDS+=($xvfb)
+        if wait_for 10 bash -c "kill -0 $xvfb && timeout 5 xdpyinfo > /dev/null 2>&1"; then
+            HOME="$E2E_WORK/wm" fluxbox > "$E2E_WORK/wm.log" 2>&1 &
+            wm=$!
+            E2E_PIDS+=($wm)
+            if wait_for 15 wm_running; then
+                timeout 5 fbsetroot -solid '#4a6984' || true
+                return 0
+            fi
+            echo "desktop $DISPLAY did not come up (attempt $attempt):" $(cat "$E2E_WORK/wm.log" "$E2E_WORK/xvfb.log")
+            kill "$wm" 2>/dev/null || true
+        fi
+        kill "$xvfb" 2>/dev/null || true
+    done
+    echo "FAIL: no desktop could be started"
+    exit 1
 }
 
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# announce_dpi DPI: the screen scale the desktop announces to programs started from now on (96 is 100 %).
+announce_dpi() { echo "Xft.dpi: $1" | timeout 5 xrdb -merge; }
 
-# wait_for SECONDS command...: polls the command until it succeeds.
+# X clients wait for ever on a server that stopped answering; each probe has a bound of its own.
+wm_running() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# wait_for SECONDS command...: polls the command until it succeeds. When the time is up it says what it
+# waited for, so a check that fails on the bound explains itself.
 wait_for() {
     local seconds=$1
     shift
     local deadline=$((SECONDS + seconds))
     until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
+        if [ $SECONDS -ge $deadline ]; then
+            echo "timed out after ${seconds}s waiting for: $*" >&2
+            return 1
+        fi
         sleep 0.1
     done
 }
@@ -87,7 +119,21 @@ start_tray() {
     trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 --SetDockType true \
         > "$E2E_WORK/trayer.log" 2>&1 &
     E2E_PIDS+=($!)
-    wait_for 10 bash -c 'xdpyinfo >/dev/null && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"'
+    wait_for 10 bash -c 'timeout 5 xdpyinfo >/dev/null && timeout 5 xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "window id"'
+}
+
+# The entries of fluxbox's window list: the mapped buttons in the widest part of the toolbar.
+window_list_entries() {
+    local toolbar iconbar
+    toolbar=$(xwininfo -root -children | awk '/ [0-9]+x24\+0\+7[0-9][0-9] / {print $1; exit}')
+    [ -n "$toolbar" ] || { echo 0; return; }
+    iconbar=$(xwininfo -id "$toolbar" -children | awk '/^ +0x/ { split($0, a, /\) +/); split(a[2], g, "x");
+        if (g[1] + 0 > widest) { widest = g[1] + 0; id = $1 } } END { print id }')
+    local count=0 w
+    for w in $(xwininfo -id "$iconbar" -children | awk '/^ +0x/ {print $1}'); do
+        xwininfo -id "$w" | grep -q 'Map State: IsViewable' && count=$((count + 1))
+    done
+    echo "$count"
 }
 
 # The program's icon in the tray: its window is embedded, a child of the tray host rather than of the root.

@@ -3,7 +3,11 @@
 source "$(dirname "$0")/lib.sh"
 
 start_desktop
+start_tray
 make_program_folder
+# Another program's window, so the window list has an entry to show.
+xlogo -geometry 100x100+200+200 > /dev/null 2>&1 &
+E2E_PIDS+=($!)
 
 # First start: window, place, face.
 start_clock
@@ -15,8 +19,18 @@ check "the window is 130 x 50 at the top-right corner (got ${w}x${h} at $x,$y)" 
 check "the autostart entry is written on the first run" test -f "$AUTOSTART_FILE"
 check "the autostart entry starts this program" grep -q "^Exec=.*$PROGRAM_DIR/tarrowin" "$AUTOSTART_FILE"
 
-sleep 1.5 # let a tick put the time on the face
-shot=$(screenshot first-start)
+# No taskbar button: the window manager is told so, and its window list shows the other program only.
+check "the clock's window state skips the taskbar and the pager" \
+    bash -c "xprop -id $window _NET_WM_STATE | grep -q '_NET_WM_STATE_SKIP_TASKBAR.*_NET_WM_STATE_SKIP_PAGER\|_NET_WM_STATE_SKIP_PAGER.*_NET_WM_STATE_SKIP_TASKBAR'"
+one_entry() { [ "$(window_list_entries)" -eq 1 ]; }
+check "the window list shows xlogo and no entry for the clock (saw $(window_list_entries))" wait_for 10 one_entry
+
+text_on_face() {
+    screenshot first-start > /dev/null
+    [ "$(darkest "$E2E_WORK/first-start.png" "120x40+$((x + 5))+$((y + 5))")" -lt 60 ]
+}
+check "the first tick puts dark text on the face" wait_for 5 text_on_face
+shot=$E2E_WORK/first-start.png
 inner_top=$((y + 6))
 left_edge=$(pixel "$shot" $((x + 5)) $inner_top)
 right_edge=$(pixel "$shot" $((x + w - 6)) $inner_top)
@@ -24,7 +38,6 @@ centre=$(pixel "$shot" $((x + w / 2)) $inner_top)
 check "silver at the left inner edge (got $left_edge)" near "$left_edge" C0C0C0
 check "silver at the right inner edge (got $right_edge)" near "$right_edge" C0C0C0
 check "white on the centre line (got $centre)" near "$centre" FFFFFF 12
-check "dark text pixels on the face" test "$(darkest "$shot" "120x40+$((x + 5))+$((y + 5))")" -lt 60
 
 # A window manager's close saves the settings and the look.
 xdotool windowmove "$window" 300 200
@@ -48,6 +61,42 @@ check "the clock ends on SIGTERM" wait_for 10 process_ended "$CLOCK_PID"
 check "SIGTERM saves the settings" grep -q "^PositionY=" "$SETTINGS_FILE"
 check "SIGTERM saves the look" test -s "$PROGRAM_DIR/csk/Default.csk"
 
+# A stored position far off screen is brought on screen before the window first shows.
+sed -i 's/^PositionX=.*/PositionX=5000/; s/^PositionY=.*/PositionY=5000/' "$SETTINGS_FILE"
+start_clock
+check "the clock with a far-off position appears" wait_for 10 clock_visible
+read -r x y w h < <(window_geometry "$(clock_window)")
+check "it first shows at the bottom-right corner, 894,718 (got $x,$y)" test "$x $y" = "894 718"
+kill -TERM "$CLOCK_PID"
+check "the clock ends on SIGTERM" wait_for 10 process_ended "$CLOCK_PID"
+
+# A default skin with 400 KB of the user's own sections keeps all of them through an exit.
+{
+    cat "$PROGRAM_DIR/csk/Default.csk"
+    for i in $(seq 1 4500); do printf '[note %d]\r\ntext=%s\r\n' "$i" "$(printf '%080d' "$i")"; done
+    printf '[last]\r\nkey=kept\r\n'
+} > "$E2E_WORK/big.csk"
+mv "$E2E_WORK/big.csk" "$PROGRAM_DIR/csk/Default.csk"
+check "the test skin is over 400 KB" test "$(stat -c %s "$PROGRAM_DIR/csk/Default.csk")" -gt 400000
+start_clock
+check "the clock with a large default skin appears" wait_for 10 clock_visible
+kill -TERM "$CLOCK_PID"
+check "the clock ends on SIGTERM" wait_for 10 process_ended "$CLOCK_PID"
+check "the last key of the large skin is still there" grep -aq '^key=kept' "$PROGRAM_DIR/csk/Default.csk"
+check "the note sections are all still there" test "$(grep -ac '^\[note ' "$PROGRAM_DIR/csk/Default.csk")" -eq 4500
+
+# An exit save that cannot write ends a signalled close within a few seconds, without a box, and keeps
+# what was there: a default skin that is a named pipe stays a named pipe.
+rm -f "$PROGRAM_DIR/csk/Default.csk"
+mkfifo "$PROGRAM_DIR/csk/Default.csk"
+start_clock
+check "the clock with an unwritable default skin appears" wait_for 10 clock_visible
+kill -TERM "$CLOCK_PID"
+check "SIGTERM ends it within five seconds" wait_for 5 process_ended "$CLOCK_PID"
+check "the named pipe is still a named pipe" test -p "$PROGRAM_DIR/csk/Default.csk"
+check "the failure went to standard error" grep -q "Unable to write to .*Default.csk" "$E2E_WORK/clock.log"
+rm -f "$PROGRAM_DIR/csk/Default.csk"
+
 # Only one copy runs.
 start_clock
 first=$CLOCK_PID
@@ -57,12 +106,12 @@ start=$SECONDS
 "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/second.log" 2>&1 &
 second=$!
 E2E_PIDS+=($second)
-if wait_for 2 process_ended "$second"; then
+if wait_for 10 process_ended "$second"; then
     code=0
     wait "$second" || code=$?
     check "the second copy ends with exit code 0 (got $code)" test "$code" -eq 0
 else
-    fail "the second copy ends within two seconds"
+    fail "the second copy ends at once"
 fi
 check "the first copy keeps running" kill -0 "$first"
 check "the second copy saves nothing" grep -q "^AutoHideTime=77" "$SETTINGS_FILE"

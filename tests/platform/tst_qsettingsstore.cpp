@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestQSettingsStore : public QObject
 {
@@ -14,6 +17,9 @@ private slots:
     void writesTheUserConfigFile();
     void readsBackAndRemoves();
     void syncReportsAFileThatCannotBeWritten();
+    void linkedFileIsWrittenThroughItsLink();
+    void specialOrHugeFileIsNeitherReadNorReplaced_data();
+    void specialOrHugeFileIsNeitherReadNorReplaced();
 
 private:
     QString m_configHome;
@@ -101,6 +107,66 @@ void TestQSettingsStore::syncReportsAFileThatCannotBeWritten()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY2(text.contains("PositionY=7\n") && text.contains("PositionX=8\n"), text.constData());
+}
+
+void TestQSettingsStore::linkedFileIsWrittenThroughItsLink()
+{
+    const QString folder = m_configHome + QLatin1String("/Brisquel");
+    QVERIFY(QDir().mkpath(folder));
+    const QString real = m_configHome + QLatin1String("/real.conf");
+    QFile file(real);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nAutoHideTime=9\n");
+    file.close();
+    QVERIFY(QFile::link(real, folder + QLatin1String("/Tarrowin.conf")));
+
+    QSettingsStore store;
+    QCOMPARE(store.value(QStringLiteral("AutoHideTime")).toInt(), 9);
+    store.setValue(QStringLiteral("PositionX"), 5);
+    QVERIFY(store.sync());
+    QVERIFY(QFileInfo(store.fileName()).isSymLink());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY2(text.contains("PositionX=5\n") && text.contains("AutoHideTime=9\n"), text.constData());
+    QFile::remove(real);
+}
+
+void TestQSettingsStore::specialOrHugeFileIsNeitherReadNorReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << QStringLiteral("pipe");
+    QTest::newRow("link to a device") << QStringLiteral("device");
+    QTest::newRow("larger than the limit") << QStringLiteral("huge");
+}
+
+void TestQSettingsStore::specialOrHugeFileIsNeitherReadNorReplaced()
+{
+    QFETCH(QString, kind);
+    const QString folder = m_configHome + QLatin1String("/Brisquel");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QLatin1String("/Tarrowin.conf");
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    } else {
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        huge.write("[General]\nAutoRun=0\n");
+        QVERIFY(huge.resize(QSettingsStore::MaxFileSize + 1));
+    }
+    const QFileInfo before(path);
+
+    // Made at once: a named pipe is not opened, so nothing waits for a writer.
+    QSettingsStore store;
+    QVERIFY(!store.contains(QStringLiteral("AutoRun")));
+    store.setValue(QStringLiteral("AutoRun"), 1);
+    QVERIFY(!store.sync());
+    QCOMPARE(store.syncError(), QStringLiteral("Unable to write to %1").arg(path));
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.size(), before.size());
 }
 
 QTEST_GUILESS_MAIN(TestQSettingsStore)

@@ -26,9 +26,11 @@ public:
         services.executablePath = folder.filePath(QStringLiteral("tarrowin"));
     }
 
+    /// Makes the clock window and shows it, as the program does.
     ClockWindow &start()
     {
         clock = std::make_unique<ClockWindow>(services);
+        clock->show();
         return *clock;
     }
 
@@ -42,6 +44,7 @@ public:
     FakeTimeSource time;
     FakeDesktop desktop;
     FakeDialogs dialogs;
+    FakeTaskbarPresence taskbar;
     FakeCompanionFactory companions;
     ClockServices services;
     std::unique_ptr<ClockWindow> clock;

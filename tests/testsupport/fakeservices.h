@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
+#include "platform/taskbarpresence.h"
 #include "platform/timesource.h"
 
 #include <QMap>
@@ -75,6 +76,14 @@ public:
 
     QPoint m_pointer { 500, 500 };
     QRect m_screen { 0, 0, 1024, 768 };
+};
+
+/// Records the windows it was asked to keep off the taskbar.
+class FakeTaskbarPresence : public TaskbarPresence
+{
+public:
+    void keepOffTaskbar(QWindow *window) override { m_windows.append(window); }
+    QList<QWindow *> m_windows;
 };
 
 /// Dialogs answered ahead by the test. Messages and questions are recorded; each question, file, colour

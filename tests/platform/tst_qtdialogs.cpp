@@ -1,0 +1,71 @@
+#include "platform/dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+class TestQtDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boxSpeaksTheProgramsLanguage();
+    void questionAnswersYesOrNo_data();
+    void questionAnswersYesOrNo();
+};
+
+void TestQtDialogs::boxSpeaksTheProgramsLanguage()
+{
+    QtDialogs service(QStringLiteral("Morvane (DELVOR 3.0 特别版)"));
+    QString caption;
+    QString text;
+    QStringList buttons;
+    // The box is modal; it is read and answered from the event loop it runs.
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        caption = box->windowTitle();
+        text = box->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons.append(button->text());
+        box->accept();
+    });
+    service.message(QStringLiteral("Unable to write to /x"));
+    QCOMPARE(caption, QStringLiteral("Morvane (DELVOR 3.0 特别版)"));
+    QCOMPARE(text, QStringLiteral("Unable to write to /x"));
+    QCOMPARE(buttons, QStringList { QStringLiteral("确定") });
+}
+
+void TestQtDialogs::questionAnswersYesOrNo_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no") << int(QMessageBox::No) << false;
+}
+
+void TestQtDialogs::questionAnswersYesOrNo()
+{
+    QFETCH(int, button);
+    QFETCH(bool, answer);
+    QtDialogs service(QStringLiteral("Morvane"));
+    QStringList buttons;
+    QString caption;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        caption = box->windowTitle();
+        for (QAbstractButton *each : box->buttons())
+            buttons.append(each->text());
+        box->button(QMessageBox::StandardButton(button))->click();
+    });
+    QCOMPARE(service.question(QStringLiteral("?"), nullptr, QStringLiteral("提示")), answer);
+    QCOMPARE(caption, QStringLiteral("提示"));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList { QtDialogs::NoText, QtDialogs::YesText }));
+}
+
+QTEST_MAIN(TestQtDialogs)
+#include "tst_qtdialogs.moc"
