@@ -26,7 +26,7 @@ PrevForm::PrevForm(QWidget *parent)
     m_look.ShowTitlebar = true;
     m_look.FormWidth = DesignWidth;
     m_look.FormHeight = DesignHeight - TitleBarHeight;
-    setLook(m_look, Sizing::Free);
+    setLook(m_look);
     setMinimumWidth(MinimumWidth);
     setTimeText(DesignText);
 }
