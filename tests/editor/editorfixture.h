@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -53,6 +54,17 @@ public:
         if (!found)
             qFatal("no control %s", qPrintable(name));
         return found;
+    }
+
+    /// Those of the named buttons that are enabled, in the order given.
+    QStringList enabledButtons(const QStringList &names) const
+    {
+        QStringList enabled;
+        for (const QString &name : names) {
+            if (control<QPushButton>(name)->isEnabled())
+                enabled << name;
+        }
+        return enabled;
     }
 
     /// A bitmap of that size in the program folder.

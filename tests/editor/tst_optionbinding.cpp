@@ -97,15 +97,7 @@ class TestOptionBinding : public QObject
 {
     Q_OBJECT
 
-    QStringList enabledLookApplyButtons(EditorFixture &f)
-    {
-        QStringList enabled;
-        for (const QString &name : LookApplyButtons) {
-            if (f.control<QPushButton>(name)->isEnabled())
-                enabled << name;
-        }
-        return enabled;
-    }
+    QStringList enabledLookApplyButtons(EditorFixture &f) { return f.enabledButtons(LookApplyButtons); }
 
     void press(EditorFixture &f, const QString &button) { f.control<QPushButton>(button)->click(); }
 

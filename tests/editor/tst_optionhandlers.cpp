@@ -93,15 +93,7 @@ class TestOptionHandlers : public QObject
             f.control<QPushButton>(name)->setEnabled(false);
     }
 
-    QStringList enabledApplyButtons(EditorFixture &f)
-    {
-        QStringList enabled;
-        for (const QString &name : ApplyButtons) {
-            if (f.control<QPushButton>(name)->isEnabled())
-                enabled << name;
-        }
-        return enabled;
-    }
+    QStringList enabledApplyButtons(EditorFixture &f) { return f.enabledButtons(ApplyButtons); }
 
 private slots:
     void eachTagSetsItsPreviewPropertyAndEnablesItsApply_data()
