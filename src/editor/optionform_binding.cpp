@@ -294,12 +294,8 @@ void OptionForm::saveSkin()
     const QString path = m_dialogs.saveFile(request, this);
     if (path.isEmpty())
         return;
-    // Only a regular file, or a link to one, is replaced: a folder, a pipe or a device given as the skin's
-    // name is left alone, and so is a link that leads nowhere.
-    const QFileInfo target(path);
-    if ((target.exists() || target.isSymLink()) && !target.isFile())
-        throw AppearanceError(QStringLiteral("Unable to write to %1").arg(path));
-    // The whole file is written at once or not at all, so a failed save leaves no half-written skin.
+    // Written as the exit save writes: the whole file at once or not at all, and only over a regular file
+    // or through a link to one, so a failed save leaves no half-written skin and nothing else is replaced.
     WriteSkinFile(path, controlsLook());
     const QString name = QFileInfo(path).completeBaseName();
     m_clock.removeSkin(name);
