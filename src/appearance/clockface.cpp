@@ -92,6 +92,14 @@ QRect ClockFace::setTimeText(const QString &text)
     return changed;
 }
 
+void ClockFace::setMarginColors(qint32 panelColor, qint32 frameColor)
+{
+    m_panel.color = panelColor;
+    m_texture.normalColor = panelColor;
+    m_frame.frameColor = frameColor;
+    scheduleRefresh();
+}
+
 void ClockFace::scheduleRefresh()
 {
     // Many changes in a row (an editor reloading its controls into the preview) draw once.

@@ -118,6 +118,10 @@ signals:
     void contextMenuRequested(const QPoint &globalPos);
 
 protected:
+    /// The colours around the background (the panel, the margins of a centred picture) and the frame line,
+    /// for a face whose editor chooses them apart from its look; the next look sets them by its rule again.
+    void setMarginColors(qint32 panelColor, qint32 frameColor);
+
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -10,26 +10,24 @@ namespace {
 void readKey(const IniFile &file, const LookProperty &key, bool consult, ClockAppearance &look)
 {
     const QVariant fallback = key.skinDefaultValue();
-    if (!consult) {
-        key.setValue(look, fallback);
-        return;
-    }
+    key.setValue(look, consult ? readSkinValue(file, key, fallback) : fallback);
+}
+
+} // namespace
+
+QVariant readSkinValue(const IniFile &file, const LookProperty &key, const QVariant &fallback)
+{
     const QString section = QString::fromUtf16(key.skinSection);
     const QString name = QString::fromUtf16(key.skinKey);
     switch (fallback.typeId()) {
     case QMetaType::Bool:
-        key.setValue(look, file.readBool(section, name, fallback.toBool()));
-        break;
+        return file.readBool(section, name, fallback.toBool());
     case QMetaType::QString:
-        key.setValue(look, file.readString(section, name, fallback.toString()));
-        break;
+        return file.readString(section, name, fallback.toString());
     default:
-        key.setValue(look, file.readInteger(section, name, fallback.toInt()));
-        break;
+        return file.readInteger(section, name, fallback.toInt());
     }
 }
-
-} // namespace
 
 ClockAppearance ReadSkinFile(const QString &path)
 {

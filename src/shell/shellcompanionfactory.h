@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/companionwindow.h"
+#include "editor/editorwindows.h"
 #include "platform/programfolder.h"
 
 class Dialogs;
@@ -22,12 +23,22 @@ public:
         , m_time(time)
         , m_powerOff(powerOff)
         , m_fileOpener(fileOpener)
+        , m_editor(dialogs, folder, time)
     { }
 
     /// The calendar tool: the planner's store and scheduler, which fire plans from the first tick on.
     std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock) override;
     /// The reminder window, made at the first reminder.
     std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock) override;
+    /// The options window and its preview.
+    std::unique_ptr<CompanionWindow> createOptionForm(ClockControl &clock) override
+    {
+        return m_editor.createOptionForm(clock);
+    }
+    std::unique_ptr<CompanionWindow> createPrevForm(ClockControl &clock) override
+    {
+        return m_editor.createPrevForm(clock);
+    }
 
 private:
     Dialogs &m_dialogs;
@@ -36,4 +47,5 @@ private:
     TimeSource &m_time;
     PowerOff &m_powerOff;
     FileOpener &m_fileOpener;
+    EditorWindows m_editor;
 };

@@ -157,6 +157,17 @@ tray_icon_window() {
 }
 tray_icon_embedded() { [ -n "$(tray_icon_window)" ]; }
 
+# The program's open popups (its menu, a list's drop-down): mapped override-redirect top-level windows of
+# the program. The tray icon is override-redirect too, but lives inside the tray host.
+popup_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname tarrowin 2>/dev/null); do
+        xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
+        xwininfo -id "$w" -children | grep -q 'Parent window id: .*(the root window)' && echo "$w"
+    done
+}
+popup_window() { popup_windows | head -n1; }
+
 clock_window() { xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n1; }
 clock_visible() { [ -n "$(clock_window)" ]; }
 clock_hidden() { [ -z "$(clock_window)" ]; }

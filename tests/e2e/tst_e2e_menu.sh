@@ -11,19 +11,10 @@ start_clock
 check "the clock window appears" wait_for 10 clock_visible
 check "the tray icon is embedded in the tray" wait_for 10 tray_icon_embedded
 
-# The open popup menus: mapped override-redirect top-level windows of the program (the tray icon is
-# override-redirect too, but lives inside the tray host).
-menu_windows() {
-    local w
-    for w in $(xdotool search --onlyvisible --classname tarrowin 2>/dev/null); do
-        xwininfo -id "$w" | grep -q 'Override Redirect State: yes' || continue
-        xwininfo -id "$w" -children | grep -q 'Parent window id: .*(the root window)' && echo "$w"
-    done
-}
-menu_window() { menu_windows | head -n1; }
+menu_window() { popup_window; }
 menu_open() { [ -n "$(menu_window)" ]; }
 menu_closed() { [ -z "$(menu_window)" ]; }
-submenu_open() { [ "$(menu_windows | wc -l)" -ge 2 ]; }
+submenu_open() { [ "$(popup_windows | wc -l)" -ge 2 ]; }
 clock_size_is() { [ "$(window_geometry "$(clock_window)" | cut -d' ' -f3,4)" = "$1 $2" ]; }
 # A right click on the clock face, and the menu it opens.
 open_menu_on_face() {

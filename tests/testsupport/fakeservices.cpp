@@ -18,6 +18,7 @@ bool FakeDialogs::question(const QString &text, QWidget *, const QString &)
 QString FakeDialogs::chosenFile(std::deque<QString> &answers, const QString &kind, const FileRequest &request)
 {
     m_fileDialogs.append(request.caption);
+    m_fileRequests.append(request);
     if (const std::optional<QString> path = next(answers))
         return *path;
     m_unanswered.append(kind + QStringLiteral(": ") + request.caption);

@@ -119,6 +119,8 @@ public:
     QStringList m_questions;
     /// The captions of the file dialogs shown, open and save alike.
     QStringList m_fileDialogs;
+    /// What each file dialog was asked for, in order.
+    QList<FileRequest> m_fileRequests;
     /// The dialogs that found no answer queued: "question: <text>", "open: <caption>", "save: <caption>",
     /// "colour", "font".
     QStringList m_unanswered;

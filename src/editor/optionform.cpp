@@ -1,0 +1,608 @@
+#include "editor/optionform.h"
+
+#include "appearance/appearanceerror.h"
+#include "appearance/facepainting.h"
+#include "clock/clockcontrol.h"
+#include "editor/colorbox.h"
+#include "editor/fontbox.h"
+#include "editor/numberbox.h"
+#include "editor/pathfield.h"
+#include "editor/prevform.h"
+#include "platform/dialogs.h"
+#include "platform/programfolder.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTabWidget>
+#include <QWindow>
+
+namespace {
+
+constexpr int ClientWidth = 330;
+constexpr int ClientHeight = 225;
+constexpr int PanelColor = 0xE7E7E7;
+
+QLabel *caption(const QString &text, QWidget *buddy = nullptr)
+{
+    auto *label = new QLabel(text);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// A grid of two label-and-control pairs a row; the controls' columns share the width.
+QGridLayout *grid(QWidget *owner)
+{
+    auto *layout = new QGridLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(6);
+    return layout;
+}
+
+// A caption at (row, column) and its control right of it, over `span` columns.
+void addLabelled(
+    QGridLayout *layout, int row, int column, const QString &text, QWidget *control, int span = 1)
+{
+    layout->addWidget(caption(text, control), row, column);
+    layout->addWidget(control, row, column + 1, 1, span);
+}
+
+} // namespace
+
+OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs, const ProgramFolder &folder,
+    TimeSource &time, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_clock(clock)
+    , m_preview(preview)
+    , m_dialogs(dialogs)
+    , m_programFolder(folder.path())
+    , m_skinFolder(folder.skinFolder())
+    , m_time(time)
+{
+    setObjectName(QStringLiteral("OptionForm"));
+    setWindowTitle(Caption);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0xE7, 0xE7, 0xE7));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    m_clockOptionControl = named(new QTabWidget(this), QStringLiteral("ClockOptionControl"), 0);
+    m_clockOptionControl->addTab(buildGeneralPage(), QStringLiteral("系统"));
+    m_clockOptionControl->addTab(buildLookPage(), QStringLiteral("外观"));
+    m_clockOptionControl->tabBar()->hide();
+    m_clockOptionControl->setDocumentMode(true);
+
+    // The window draws its own frame: a one-pixel line and a title bar with only a close button.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1 + TitleBarHeight, 1, 1);
+    layout->addWidget(m_clockOptionControl);
+    setFixedSize(ClientWidth + 2, ClientHeight + TitleBarHeight + 2);
+    setMouseTracking(true);
+
+    const auto colourPicker = [this](qint32 current) -> std::optional<qint32> {
+        const std::optional<QColor> chosen = m_dialogs.colour(colorFromValue(current), this);
+        if (!chosen)
+            return std::nullopt;
+        return valueFromColor(*chosen);
+    };
+    for (ColorBox *box : findChildren<ColorBox *>())
+        box->setPicker(colourPicker);
+    connectHandlers();
+}
+
+OptionForm::~OptionForm() = default;
+
+template <typename Control> Control *OptionForm::named(Control *control, const QString &name, int tag)
+{
+    control->setObjectName(name);
+    control->setProperty("tag", tag);
+    return control;
+}
+
+QComboBox *OptionForm::makeList(const QString &name, int tag, const QStringList &entries)
+{
+    auto *list = named(new QComboBox, name, tag);
+    list->addItems(entries);
+    list->setCurrentIndex(-1);
+    list->setMaxVisibleItems(16);
+    return list;
+}
+
+QPushButton *OptionForm::makeButton(const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QWidget *OptionForm::withButtons(
+    const QString &name, const QString &buttons, QWidget *content, QPushButton *&apply, QPushButton *&close)
+{
+    apply = makeButton(buttons + QStringLiteral("Apply"), QStringLiteral("应用"));
+    close = makeButton(buttons + QStringLiteral("Exit"), QStringLiteral("关闭"));
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    layout->addWidget(content);
+    layout->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton *button : { apply, close }) {
+        button->setFixedWidth(72);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    return page;
+}
+
+QWidget *OptionForm::buildGeneralPage()
+{
+    m_autoRun = named(new QCheckBox(QStringLiteral("开机自动运行")), QStringLiteral("AutoRun"), 100);
+    m_stayOnTop = named(new QCheckBox(QStringLiteral("总在最前")), QStringLiteral("StayOnTop"), 101);
+    m_autoHide
+        = named(new QCheckBox(QStringLiteral("鼠标停止活动后自动隐藏")), QStringLiteral("AutoHide"), 102);
+    m_autoHideTime = named(new NumberBox(1, 600, 5), QStringLiteral("AutoHideTime"), 103);
+    m_alarmFile = named(new PathField, QStringLiteral("AlarmFile"), 104);
+    m_disAlarmWav = named(new QCheckBox(QStringLiteral("禁止响闹")), QStringLiteral("DisAlarmWav"), 105);
+    m_disOCHint = named(new QCheckBox(QStringLiteral("禁止报时")), QStringLiteral("DisOCHint"), 106);
+    for (QCheckBox *box : { m_autoRun, m_stayOnTop, m_autoHide })
+        box->setChecked(true);
+    m_autoHideTime->setFixedWidth(64);
+
+    auto *content = new QWidget;
+    QGridLayout *layout = grid(content);
+    layout->setVerticalSpacing(10);
+    layout->addWidget(m_autoRun, 0, 0);
+    layout->addWidget(m_stayOnTop, 0, 1);
+    layout->addWidget(m_autoHide, 1, 0, 1, 2);
+    auto *idle = new QHBoxLayout;
+    idle->setSpacing(6);
+    idle->addSpacing(22);
+    idle->addWidget(caption(QStringLiteral("停止活动"), m_autoHideTime));
+    idle->addWidget(m_autoHideTime);
+    idle->addWidget(caption(QStringLiteral("分钟后隐藏")));
+    idle->addStretch(1);
+    layout->addLayout(idle, 2, 0, 1, 2);
+    auto *alarm = new QHBoxLayout;
+    alarm->setSpacing(4);
+    alarm->addWidget(caption(QStringLiteral("响闹音乐: "), m_alarmFile));
+    alarm->addWidget(m_alarmFile, 1);
+    layout->addLayout(alarm, 3, 0, 1, 2);
+    layout->addWidget(m_disAlarmWav, 4, 0);
+    layout->addWidget(m_disOCHint, 4, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+
+    QWidget *page
+        = withButtons(QStringLiteral("GeneralOption"), QStringLiteral("Sys"), content, m_sysApply, m_sysExit);
+    page->layout()->setContentsMargins(14, 14, 14, 10);
+    return page;
+}
+
+QWidget *OptionForm::buildLookPage()
+{
+    m_skinOpen = makeButton(QStringLiteral("SkinOpen"), QStringLiteral("打开外观文件"));
+    m_skinSave = makeButton(QStringLiteral("SkinSave"), QStringLiteral("保存当前外观"));
+    m_skinOpen->setProperty("tag", int(SkinOpenTag));
+    m_skinSave->setProperty("tag", int(SkinSaveTag));
+
+    m_lookStyleOptionControl = named(new QTabWidget, QStringLiteral("LookStyleOptionControl"), 0);
+    m_lookStyleOptionControl->setUsesScrollButtons(false);
+    m_lookStyleOptionControl->addTab(buildSizePage(), QStringLiteral("尺寸"));
+    m_lookStyleOptionControl->addTab(buildBorderPage(), QStringLiteral("边框"));
+    m_lookStyleOptionControl->addTab(buildBackgroundPage(), QStringLiteral("背景"));
+    m_lookStyleOptionControl->addTab(buildTransparencyPage(), QStringLiteral("透明"));
+    m_lookStyleOptionControl->addTab(buildTextPage(), QStringLiteral("文字"));
+    m_lookStyleOptionControl->addTab(buildTextPositionPage(), QStringLiteral("文字位置"));
+    m_lookStyleOptionControl->setCurrentIndex(0);
+
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("LookStyleOption"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    auto *skinButtons = new QHBoxLayout;
+    skinButtons->addWidget(m_skinOpen);
+    skinButtons->addWidget(m_skinSave);
+    skinButtons->addStretch(1);
+    layout->addLayout(skinButtons);
+    layout->addWidget(m_lookStyleOptionControl, 1);
+    return page;
+}
+
+QWidget *OptionForm::buildSizePage()
+{
+    m_showTitlebar = named(new QCheckBox(QStringLiteral("显示标题栏")), QStringLiteral("ShowTitlebar"), 0);
+    m_formWidth = named(new NumberBox(130, 1024, 130), QStringLiteral("FormWidth"), 0);
+    m_formHeight = named(new NumberBox(50, 768, 50), QStringLiteral("FormHeight"), 1);
+
+    auto *group = new QGroupBox(QStringLiteral("时钟尺寸"));
+    QGridLayout *sizes = grid(group);
+    sizes->setContentsMargins(10, 6, 10, 8);
+    addLabelled(sizes, 0, 0, QStringLiteral("时钟宽度: "), m_formWidth);
+    addLabelled(sizes, 0, 2, QStringLiteral("时钟高度: "), m_formHeight);
+
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(m_showTitlebar);
+    layout->addWidget(group);
+
+    QWidget *page = withButtons(
+        QStringLiteral("SizeAndBorderOption"), QStringLiteral("Size"), content, m_sizeApply, m_sizeExit);
+    return page;
+}
+
+QWidget *OptionForm::buildBorderPage()
+{
+    m_borderStyle = makeList(QStringLiteral("BorderStyle"), 0,
+        { QStringLiteral("无边框"), QStringLiteral("样式一"), QStringLiteral("样式二"),
+            QStringLiteral("样式三"), QStringLiteral("样式四"), QStringLiteral("自定义") });
+    m_borderStyle->setCurrentIndex(1);
+    m_borderOuter = makeList(QStringLiteral("BorderOuter"), 1, frameStyleNames());
+    m_borderOuter->setCurrentIndex(int(FrameStyle::Raised));
+    m_borderInner = makeList(QStringLiteral("BorderInner"), 2, frameStyleNames());
+    m_borderInner->setCurrentIndex(int(FrameStyle::Lowered));
+    m_borderColor = named(new ColorBox, QStringLiteral("BorderColor"), 3);
+    m_borderColor->setColor(PanelColor);
+
+    auto *group = new QGroupBox(QStringLiteral("边框设置"));
+    QGridLayout *layout = grid(group);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setHorizontalSpacing(4);
+    addLabelled(layout, 0, 0, QStringLiteral("边框样式: "), m_borderStyle);
+    addLabelled(layout, 0, 2, QStringLiteral("边框颜色: "), m_borderColor);
+    addLabelled(layout, 1, 0, QStringLiteral("边框外部: "), m_borderOuter, 3);
+    addLabelled(layout, 2, 0, QStringLiteral("边框内部: "), m_borderInner, 3);
+
+    QWidget *page = withButtons(
+        QStringLiteral("BorderOption"), QStringLiteral("Border"), group, m_borderApply, m_borderExit);
+    return page;
+}
+
+QWidget *OptionForm::buildBackgroundPage()
+{
+    m_bgStyle = makeList(QStringLiteral("BGStyle"), 4,
+        { QStringLiteral("过渡色"), QStringLiteral("水印"), QStringLiteral("图片") });
+    m_bgStyle->setCurrentIndex(GradientBackground);
+    m_bgColorLabel = new QLabel(QStringLiteral("过渡颜色: "));
+    m_bgColorLabel->setObjectName(QStringLiteral("BGColorLabel"));
+    m_colorBegin = named(new ColorBox, QStringLiteral("ColorBegin"), 6);
+    m_colorEnd = named(new ColorBox, QStringLiteral("ColorEnd"), 7);
+    m_bgDesign = makeList(QStringLiteral("BGDesign"), 5, FillType::textureNames());
+    m_bgColorDirection = makeList(
+        QStringLiteral("BGColorDirection"), 8, { QStringLiteral("左中右"), QStringLiteral("上中下") });
+    m_bgPicFile = named(new PathField, QStringLiteral("BGPicFile"), 1);
+    m_sizeFitToPic
+        = named(new QCheckBox(QStringLiteral("窗口大小适应图片")), QStringLiteral("SizeFitToPic"), 1);
+    m_sizeFitToPic->setChecked(true);
+
+    auto *content = new QWidget;
+    QGridLayout *layout = grid(content);
+    addLabelled(layout, 0, 0, QStringLiteral("背景样式: "), m_bgStyle);
+    addLabelled(layout, 0, 2, QStringLiteral("过渡方向: "), m_bgColorDirection);
+    layout->addWidget(m_bgColorLabel, 1, 0);
+    layout->addWidget(m_colorBegin, 1, 1);
+    layout->addWidget(m_colorEnd, 1, 3);
+    addLabelled(layout, 2, 0, QStringLiteral("水印样式: "), m_bgDesign);
+    layout->addWidget(m_sizeFitToPic, 2, 2, 1, 2);
+    addLabelled(layout, 3, 0, QStringLiteral("背景图片: "), m_bgPicFile, 3);
+
+    QWidget *page
+        = withButtons(QStringLiteral("BGOption"), QStringLiteral("Back"), content, m_backApply, m_backExit);
+    return page;
+}
+
+QWidget *OptionForm::buildTransparencyPage()
+{
+    m_transPic = named(new QCheckBox(QStringLiteral("背景透明")), QStringLiteral("TransPic"), 2);
+    m_transPic->setChecked(true);
+    m_transColor = named(new ColorBox, QStringLiteral("TransColor"), 9);
+    m_transColor->setColor(0xFF00FF);
+    m_alphaTrans = named(new QSlider(Qt::Horizontal), QStringLiteral("AlphaTrans"), 0);
+    m_alphaTrans->setRange(0, 255);
+    m_alphaTrans->setValue(0);
+    m_alphaTrans->setPageStep(16);
+    m_alphaValue = new QLabel;
+    m_alphaValue->setObjectName(QStringLiteral("AlphaTransValue"));
+    m_alphaValue->setMinimumWidth(
+        QFontMetrics(m_alphaValue->font()).horizontalAdvance(QStringLiteral("255")));
+    m_alphaValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_alphaValue->setNum(0);
+
+    auto *content = new QWidget;
+    QGridLayout *layout = grid(content);
+    layout->setVerticalSpacing(10);
+    layout->addWidget(m_transPic, 0, 0, 1, 3);
+    addLabelled(layout, 1, 0, QStringLiteral("透明色: "), m_transColor);
+    addLabelled(layout, 2, 0, QStringLiteral("时钟透明度: "), m_alphaTrans, 2);
+    layout->addWidget(m_alphaValue, 2, 3);
+    layout->setColumnStretch(1, 0);
+    layout->setColumnStretch(2, 1);
+    layout->setColumnStretch(3, 0);
+
+    QWidget *page = withButtons(
+        QStringLiteral("BGTransOption"), QStringLiteral("Trans"), content, m_transApply, m_transExit);
+    return page;
+}
+
+QWidget *OptionForm::buildTextPage()
+{
+    m_timeFormat
+        = makeList(QStringLiteral("TimeFormat"), 10, { QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm") });
+    m_timeFormat->setEditable(true);
+    m_timeFormat->setInsertPolicy(QComboBox::NoInsert);
+    m_timeFormat->setCurrentIndex(0);
+    m_textStyle = makeList(QStringLiteral("TextStyle"), 11,
+        { QStringLiteral("普通"), QStringLiteral("凸出"), QStringLiteral("凹入"), QStringLiteral("阴影") });
+    m_textFontColor = named(new ColorBox, QStringLiteral("TextFontColor"), 13);
+    m_textFont = named(new FontBox, QStringLiteral("TextFont"), 12);
+    m_textFontSize = named(new NumberBox(8, 128, 18), QStringLiteral("TextFontSize"), 2);
+    m_textFontBold = named(new QCheckBox(QStringLiteral("粗体")), QStringLiteral("TextFontBold"), 3);
+    m_textFontItalic = named(new QCheckBox(QStringLiteral("斜体")), QStringLiteral("TextFontItalic"), 4);
+    m_textFontItalic->setChecked(true);
+
+    auto *content = new QWidget;
+    QGridLayout *layout = grid(content);
+    addLabelled(layout, 0, 0, QStringLiteral("时间格式: "), m_timeFormat);
+    addLabelled(layout, 0, 2, QStringLiteral("字体大小: "), m_textFontSize);
+    addLabelled(layout, 1, 0, QStringLiteral("文字字体: "), m_textFont, 3);
+    addLabelled(layout, 2, 0, QStringLiteral("文字样式: "), m_textStyle);
+    addLabelled(layout, 2, 2, QStringLiteral("文字颜色: "), m_textFontColor);
+    auto *styles = new QHBoxLayout;
+    styles->setSpacing(16);
+    styles->addWidget(m_textFontBold);
+    styles->addWidget(m_textFontItalic);
+    styles->addStretch(1);
+    layout->addLayout(styles, 3, 1, 1, 3);
+    layout->setColumnStretch(1, 3);
+    layout->setColumnStretch(3, 2);
+
+    QWidget *page
+        = withButtons(QStringLiteral("TextOption"), QStringLiteral("Text"), content, m_textApply, m_textExit);
+    return page;
+}
+
+QWidget *OptionForm::buildTextPositionPage()
+{
+    m_enModifyTextPosition
+        = named(new QCheckBox(QStringLiteral("允许修改文字位置")), QStringLiteral("EnModifyTextPosition"), 5);
+    m_textWidth = named(new NumberBox(0, 1024, 116), QStringLiteral("TextWidth"), 3);
+    m_textHeight = named(new NumberBox(0, 768, 36), QStringLiteral("TextHeight"), 4);
+    m_textLeft = named(new NumberBox(0, 1024, 6), QStringLiteral("TextLeft"), 5);
+    m_textTop = named(new NumberBox(0, 768, 6), QStringLiteral("TextTop"), 6);
+
+    auto *content = new QWidget;
+    QGridLayout *layout = grid(content);
+    layout->addWidget(m_enModifyTextPosition, 0, 0, 1, 4);
+    addLabelled(layout, 1, 0, QStringLiteral("文字宽度: "), m_textWidth);
+    addLabelled(layout, 1, 2, QStringLiteral("文字位置(左) : "), m_textLeft);
+    addLabelled(layout, 2, 0, QStringLiteral("文字高度: "), m_textHeight);
+    addLabelled(layout, 2, 2, QStringLiteral("文字位置(上) : "), m_textTop);
+    for (NumberBox *box : { m_textWidth, m_textHeight, m_textLeft, m_textTop }) {
+        box->setEnabled(false);
+        box->installEventFilter(this);
+    }
+
+    QWidget *page = withButtons(
+        QStringLiteral("TextPosiOption"), QStringLiteral("TextPos"), content, m_textPosApply, m_textPosExit);
+    return page;
+}
+
+void OptionForm::runHandler(void (OptionForm::*handler)(QWidget *), QWidget *control)
+{
+    try {
+        (this->*handler)(control);
+    } catch (const AppearanceError &error) {
+        report(error.message());
+    }
+}
+
+void OptionForm::report(const QString &text)
+{
+    m_dialogs.message(text, this);
+}
+
+QString OptionForm::chooseFile(const QString &caption, const QString &filter, const QString &folder)
+{
+    FileRequest request;
+    request.caption = caption;
+    request.start = folder;
+    request.filter = filter;
+    return m_dialogs.openFile(request, this);
+}
+
+void OptionForm::connectHandlers()
+{
+    for (QCheckBox *box : findChildren<QCheckBox *>()) {
+        connect(box, &QCheckBox::clicked, this,
+            [this, box] { runHandler(&OptionForm::CheckBoxChangeActionExecute, box); });
+    }
+    for (NumberBox *box : findChildren<NumberBox *>()) {
+        connect(box, &QSpinBox::valueChanged, this,
+            [this, box] { runHandler(&OptionForm::SpinValueChangeActionExecute, box); });
+    }
+    for (QComboBox *list : findChildren<QComboBox *>()) {
+        if (auto *colours = qobject_cast<ColorBox *>(list)) {
+            connect(colours, &ColorBox::colorPicked, this,
+                [this, list] { runHandler(&OptionForm::ComboChangeActionExecute, list); });
+        } else if (list == m_timeFormat) {
+            // Every keystroke, and choosing an entry, which sets the text.
+            connect(list, &QComboBox::editTextChanged, this,
+                [this, list] { runHandler(&OptionForm::ComboChangeActionExecute, list); });
+        } else {
+            connect(list, &QComboBox::activated, this,
+                [this, list] { runHandler(&OptionForm::ComboChangeActionExecute, list); });
+        }
+    }
+    connect(m_alphaTrans, &QSlider::valueChanged, this,
+        [this] { runHandler(&OptionForm::TrackChangeActionExecute, m_alphaTrans); });
+    for (PathField *field : findChildren<PathField *>()) {
+        connect(field, &PathField::pickRequested, this,
+            [this, field] { runHandler(&OptionForm::OptionSelFileActionExecute, field); });
+    }
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (button == m_skinOpen || button == m_skinSave)
+            connect(button, &QPushButton::clicked, this, [this, button] { SkinFileLSActionExecute(button); });
+        else
+            connect(
+                button, &QPushButton::clicked, this, [this, button] { SetClockInfoActionExecute(button); });
+    }
+}
+
+void OptionForm::setPage(int page)
+{
+    m_clockOptionControl->setCurrentIndex(page == LookPage ? LookPage : GeneralPage);
+}
+
+int OptionForm::page() const
+{
+    return m_clockOptionControl->currentIndex();
+}
+
+QString OptionForm::timeFormat() const
+{
+    return m_timeFormat->currentText();
+}
+
+void OptionForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_placed) {
+        m_placed = true;
+        if (QScreen *desktop = screen()) {
+            QRect centred(QPoint(), frameGeometry().size());
+            centred.moveCenter(desktop->geometry().center());
+            move(centred.topLeft());
+        }
+    }
+    GetClockInfoActionExecute();
+}
+
+void OptionForm::closeEvent(QCloseEvent *event)
+{
+    FormCloseQuery();
+    event->accept();
+}
+
+void OptionForm::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    FacePainting::drawSkinnedFrame(
+        painter, rect(), colorFromValue(DefaultFrameColor), true, windowTitle(), m_closeHovered);
+}
+
+void OptionForm::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || event->position().y() >= 1 + TitleBarHeight)
+        return;
+    if (FacePainting::closeButtonRect(rect()).contains(event->position().toPoint())) {
+        m_closePressed = true;
+        return;
+    }
+    if (QWindow *handle = windowHandle())
+        handle->startSystemMove();
+}
+
+void OptionForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool onClose = FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && m_closePressed && onClose)
+        close();
+    m_closePressed = false;
+}
+
+void OptionForm::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool hovered = FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
+    if (hovered != m_closeHovered) {
+        m_closeHovered = hovered;
+        update(FacePainting::closeButtonRect(rect()).adjusted(-2, -2, 2, 2));
+    }
+}
+
+void OptionForm::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (m_closeHovered) {
+        m_closeHovered = false;
+        update();
+    }
+}
+
+void OptionForm::FormCloseQuery()
+{
+    emit closed();
+}
+
+bool OptionForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        BeginSetTextPosActionExecute();
+    else if (event->type() == QEvent::FocusOut)
+        EndSetTextPosActionExecute();
+    return QWidget::eventFilter(watched, event);
+}
+
+void OptionForm::BeginSetTextPosActionExecute()
+{
+    m_preview.setOutline(true);
+}
+
+void OptionForm::EndSetTextPosActionExecute()
+{
+    m_preview.setOutline(false);
+}
+
+bool OptionForm::isApplyButton(const QAbstractButton *button) const
+{
+    return button == m_sysApply || lookApplyButtons().contains(button);
+}
+
+QList<QPushButton *> OptionForm::lookApplyButtons() const
+{
+    return { m_borderApply, m_sizeApply, m_backApply, m_transApply, m_textApply, m_textPosApply };
+}
+
+void OptionForm::SetClockInfoActionExecute(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    if (!isApplyButton(button)) {
+        close();
+        return;
+    }
+    if (page() == GeneralPage)
+        applyGeneralPage(button);
+    else
+        applyLookPage(button);
+}
+
+void OptionForm::GetClockInfoActionExecute()
+{
+    if (page() == GeneralPage) {
+        reloadGeneralPage();
+        return;
+    }
+    try {
+        reloadLookPage();
+    } catch (const AppearanceError &error) {
+        report(error.message());
+    }
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "appearance/timeformatter.h"
+
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+struct ClockAppearance;
+struct LookProperty;
+class ClockControl;
+class ColorBox;
+class Dialogs;
+class ProgramFolder;
+class TimeSource;
+class FontBox;
+class NumberBox;
+class PathField;
+class PrevForm;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+
+/// The options window "时钟设置": the general page edits the clock's settings, the look page edits its
+/// look on the preview window, and the Apply buttons copy either to the clock.
+///
+/// Controls carry the names of the design as object names and tell the shared change handlers apart by
+/// their "tag" property. A value the program puts into a control never runs its handler by itself; the
+/// program runs the handler explicitly where it should, so program and user go through the same code.
+class OptionForm : public QWidget
+{
+    Q_OBJECT
+public:
+    static inline const QString Caption = QStringLiteral("时钟设置");
+    enum Page
+    {
+        GeneralPage = 0,
+        LookPage = 1
+    };
+    enum SkinButtonTag
+    {
+        SkinOpenTag = 107,
+        SkinSaveTag = 108
+    };
+
+    OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs, const ProgramFolder &folder,
+        TimeSource &time, QWidget *parent = nullptr);
+    ~OptionForm() override;
+
+    void setPage(int page);
+    int page() const;
+    /// The text of the time-format box, which the preview's time text follows.
+    QString timeFormat() const;
+
+    /// Reloads the controls of the active main page from the clock.
+    void GetClockInfoActionExecute();
+    /// All Apply and Close buttons: Close closes the window; Apply applies the active main page.
+    void SetClockInfoActionExecute(QAbstractButton *button);
+    /// The skin buttons: open (tag 107) or save (tag 108) a skin file.
+    void SkinFileLSActionExecute(QAbstractButton *button);
+
+    // The shared change handlers; each tells its controls apart by their tag.
+    void ComboChangeActionExecute(QWidget *control);
+    void CheckBoxChangeActionExecute(QWidget *control);
+    void SpinValueChangeActionExecute(QWidget *control);
+    void TrackChangeActionExecute(QWidget *control);
+    void FileEditChangeActionExecute(QWidget *control);
+    void OptionSelFileActionExecute(QWidget *control);
+
+    /// The text-position outline on the preview, while one of the four position boxes has the focus.
+    void BeginSetTextPosActionExecute();
+    void EndSetTextPosActionExecute();
+
+signals:
+    /// The window closed, whichever way; the clock forgets it is shown and closes the preview.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Building the window
+    QWidget *buildGeneralPage();
+    QWidget *buildLookPage();
+    QWidget *buildSizePage();
+    QWidget *buildBorderPage();
+    QWidget *buildBackgroundPage();
+    QWidget *buildTransparencyPage();
+    QWidget *buildTextPage();
+    QWidget *buildTextPositionPage();
+    /// A page named `name` with `content` above its Apply and Close buttons, named `buttons` + "Apply" and
+    /// `buttons` + "Exit".
+    QWidget *withButtons(const QString &name, const QString &buttons, QWidget *content, QPushButton *&apply,
+        QPushButton *&close);
+    QPushButton *makeButton(const QString &name, const QString &caption);
+    template <typename Control> Control *named(Control *control, const QString &name, int tag);
+    QComboBox *makeList(const QString &name, int tag, const QStringList &entries);
+    void connectHandlers();
+
+    // The look page's bindings
+    enum class ValueOrigin
+    {
+        Clock,
+        SkinFile
+    };
+    QWidget *controlOf(const LookProperty &property) const;
+    /// Puts a value into a control without running its handler. An index outside a list leaves the list
+    /// without a choice when it comes from a skin file and as it was when it comes from the clock.
+    void putIntoControl(QWidget *control, const QVariant &value, ValueOrigin origin);
+    QVariant valueOfControl(const QWidget *control) const;
+    void runChangeHandler(QWidget *control);
+    /// Sets every look control in the order of the look's properties and runs its handler.
+    void loadLook(const std::function<QVariant(const LookProperty &)> &valueOf, ValueOrigin origin);
+    ClockAppearance controlsLook() const;
+    void openSkin();
+    void saveSkin();
+
+    // The handlers' shared steps
+    void runHandler(void (OptionForm::*handler)(QWidget *), QWidget *control);
+    void setMarginsToKey();
+    void setMarginsToDefault();
+    void setFormWidthFromPicture(const QSize &picture);
+    void reloadGeneralPage();
+    void reloadLookPage();
+    void applyGeneralPage(QAbstractButton *button);
+    void applyLookPage(QAbstractButton *button);
+    bool isApplyButton(const QAbstractButton *button) const;
+    QList<QPushButton *> lookApplyButtons() const;
+    void FormCloseQuery();
+    void report(const QString &text);
+    QString chooseFile(const QString &caption, const QString &filter, const QString &folder);
+
+    ClockControl &m_clock;
+    PrevForm &m_preview;
+    Dialogs &m_dialogs;
+    QString m_programFolder;
+    QString m_skinFolder;
+    TimeSource &m_time;
+    TimeFormatter m_formatter;
+    bool m_placed = false;
+    bool m_closeHovered = false;
+    bool m_closePressed = false;
+
+    QTabWidget *m_clockOptionControl = nullptr;
+    QTabWidget *m_lookStyleOptionControl = nullptr;
+
+    // General page
+    QCheckBox *m_autoRun = nullptr;
+    QCheckBox *m_stayOnTop = nullptr;
+    QCheckBox *m_autoHide = nullptr;
+    NumberBox *m_autoHideTime = nullptr;
+    PathField *m_alarmFile = nullptr;
+    QCheckBox *m_disAlarmWav = nullptr;
+    QCheckBox *m_disOCHint = nullptr;
+
+    // Look page
+    QPushButton *m_skinOpen = nullptr;
+    QPushButton *m_skinSave = nullptr;
+    QCheckBox *m_showTitlebar = nullptr;
+    NumberBox *m_formWidth = nullptr;
+    NumberBox *m_formHeight = nullptr;
+    QComboBox *m_borderStyle = nullptr;
+    QComboBox *m_borderOuter = nullptr;
+    QComboBox *m_borderInner = nullptr;
+    ColorBox *m_borderColor = nullptr;
+    QComboBox *m_bgStyle = nullptr;
+    QLabel *m_bgColorLabel = nullptr;
+    ColorBox *m_colorBegin = nullptr;
+    ColorBox *m_colorEnd = nullptr;
+    QComboBox *m_bgDesign = nullptr;
+    QComboBox *m_bgColorDirection = nullptr;
+    PathField *m_bgPicFile = nullptr;
+    QCheckBox *m_sizeFitToPic = nullptr;
+    QCheckBox *m_transPic = nullptr;
+    ColorBox *m_transColor = nullptr;
+    QSlider *m_alphaTrans = nullptr;
+    QLabel *m_alphaValue = nullptr;
+    QComboBox *m_timeFormat = nullptr;
+    QComboBox *m_textStyle = nullptr;
+    ColorBox *m_textFontColor = nullptr;
+    FontBox *m_textFont = nullptr;
+    NumberBox *m_textFontSize = nullptr;
+    QCheckBox *m_textFontBold = nullptr;
+    QCheckBox *m_textFontItalic = nullptr;
+    QCheckBox *m_enModifyTextPosition = nullptr;
+    NumberBox *m_textWidth = nullptr;
+    NumberBox *m_textHeight = nullptr;
+    NumberBox *m_textLeft = nullptr;
+    NumberBox *m_textTop = nullptr;
+
+    // Apply and Close, one pair per page
+    QPushButton *m_sysApply = nullptr;
+    QPushButton *m_sysExit = nullptr;
+    QPushButton *m_sizeApply = nullptr;
+    QPushButton *m_sizeExit = nullptr;
+    QPushButton *m_borderApply = nullptr;
+    QPushButton *m_borderExit = nullptr;
+    QPushButton *m_backApply = nullptr;
+    QPushButton *m_backExit = nullptr;
+    QPushButton *m_transApply = nullptr;
+    QPushButton *m_transExit = nullptr;
+    QPushButton *m_textApply = nullptr;
+    QPushButton *m_textExit = nullptr;
+    QPushButton *m_textPosApply = nullptr;
+    QPushButton *m_textPosExit = nullptr;
+};

@@ -1,0 +1,303 @@
+// Reloading the controls from the clock, applying them to it, and skin files. The look page's controls
+// are bound to the look's properties through the one table of them: each control carries its property's
+// name, and how a value enters and leaves a control depends only on the kind of control.
+#include "editor/optionform.h"
+
+#include "appearance/appearanceerror.h"
+#include "appearance/inifile.h"
+#include "appearance/lookproperty.h"
+#include "appearance/skinfile.h"
+#include "clock/clockcontrol.h"
+#include "editor/colorbox.h"
+#include "editor/fontbox.h"
+#include "editor/numberbox.h"
+#include "editor/pathfield.h"
+#include "editor/prevform.h"
+#include "platform/dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace {
+
+const QString SkinFilter = QStringLiteral("外观文件(*.csk)");
+const QString SkinSuffix = QStringLiteral("csk");
+
+// What the editor takes for a key a skin file lacks: the skin reader's defaults, except that the second
+// colour is white and the text rectangle is 130 x 50 at the panel's corner.
+ClockAppearance editorDefaults()
+{
+    ClockAppearance look;
+    for (const LookProperty &property : lookProperties())
+        property.setValue(look, property.skinDefaultValue());
+    look.ColorEnd = 16777215;
+    look.TextWidth = 130;
+    look.TextHeight = 50;
+    look.TextLeft = 0;
+    look.TextTop = 0;
+    return look;
+}
+
+const LookProperty &lookProperty(const char16_t *name)
+{
+    const LookProperty *found = findLookProperty(QStringView(name));
+    Q_ASSERT(found);
+    return *found;
+}
+
+} // namespace
+
+QWidget *OptionForm::controlOf(const LookProperty &property) const
+{
+    return findChild<QWidget *>(QLatin1String(property.name));
+}
+
+void OptionForm::putIntoControl(QWidget *control, const QVariant &value, ValueOrigin origin)
+{
+    // Setting a control never runs its handler by itself; the caller runs it.
+    const QSignalBlocker quiet(control);
+    if (auto *box = qobject_cast<QCheckBox *>(control)) {
+        box->setChecked(value.toBool());
+    } else if (auto *number = qobject_cast<QSpinBox *>(control)) {
+        number->setValue(value.toInt());
+    } else if (auto *track = qobject_cast<QSlider *>(control)) {
+        track->setValue(value.toInt());
+    } else if (auto *path = qobject_cast<PathField *>(control)) {
+        path->setText(value.toString());
+    } else if (auto *colours = qobject_cast<ColorBox *>(control)) {
+        colours->setColor(value.toInt());
+    } else if (auto *fonts = qobject_cast<FontBox *>(control)) {
+        fonts->setFace(value.toString());
+    } else if (auto *list = qobject_cast<QComboBox *>(control)) {
+        if (list->isEditable()) {
+            list->setEditText(value.toString());
+        } else if (value.typeId() == QMetaType::QString) {
+            // A name that is no entry leaves the choice as it was.
+            const int entry = list->findText(value.toString(), Qt::MatchFixedString);
+            if (entry >= 0)
+                list->setCurrentIndex(entry);
+        } else {
+            const int entry = value.toInt();
+            if (entry >= 0 && entry < list->count())
+                list->setCurrentIndex(entry);
+            else if (origin == ValueOrigin::SkinFile)
+                list->setCurrentIndex(-1);
+        }
+    }
+}
+
+QVariant OptionForm::valueOfControl(const QWidget *control) const
+{
+    if (const auto *box = qobject_cast<const QCheckBox *>(control))
+        return box->isChecked();
+    if (const auto *number = qobject_cast<const QSpinBox *>(control))
+        return number->value();
+    if (const auto *track = qobject_cast<const QSlider *>(control))
+        return track->value();
+    if (const auto *path = qobject_cast<const PathField *>(control))
+        return path->text();
+    if (const auto *colours = qobject_cast<const ColorBox *>(control))
+        return colours->color();
+    if (const auto *fonts = qobject_cast<const FontBox *>(control)) {
+        // With no face chosen (the clock's face is not installed) the preview's face stands.
+        return fonts->face().isEmpty() ? m_preview.look().TextFont : fonts->face();
+    }
+    if (const auto *list = qobject_cast<const QComboBox *>(control)) {
+        if (list->isEditable())
+            return list->currentText();
+        return list->currentIndex();
+    }
+    return {};
+}
+
+void OptionForm::runChangeHandler(QWidget *control)
+{
+    if (qobject_cast<QCheckBox *>(control))
+        CheckBoxChangeActionExecute(control);
+    else if (qobject_cast<NumberBox *>(control))
+        SpinValueChangeActionExecute(control);
+    else if (qobject_cast<QSlider *>(control))
+        TrackChangeActionExecute(control);
+    else if (qobject_cast<PathField *>(control))
+        FileEditChangeActionExecute(control);
+    else if (qobject_cast<QComboBox *>(control))
+        ComboChangeActionExecute(control);
+}
+
+void OptionForm::loadLook(const std::function<QVariant(const LookProperty &)> &valueOf, ValueOrigin origin)
+{
+    const LookProperty &kindProperty = lookProperty(u"BGStyle");
+    const LookProperty &pictureFile = lookProperty(u"BGPicFile");
+    const LookProperty &pictureFit = lookProperty(u"SizeFitToPic");
+
+    QList<const LookProperty *> order;
+    for (const LookProperty &each : lookProperties())
+        order << &each;
+    if (origin == ValueOrigin::Clock) {
+        // The clock's font style is read italic first, then bold.
+        const auto bold = std::find(order.begin(), order.end(), &lookProperty(u"TextFontBold"));
+        const auto italic = std::find(order.begin(), order.end(), &lookProperty(u"TextFontItalic"));
+        std::iter_swap(bold, italic);
+    }
+
+    int kind = -1;
+    for (const LookProperty *each : order) {
+        if (each == &pictureFit)
+            continue; // goes in with the picture's path
+        if (each == &pictureFile) {
+            if (kind != PictureBackground)
+                continue;
+            // Both are set before either handler runs, so the picture is handled with the fit it came with.
+            putIntoControl(controlOf(pictureFile), valueOf(pictureFile), origin);
+            putIntoControl(controlOf(pictureFit), valueOf(pictureFit), origin);
+            runChangeHandler(controlOf(pictureFile));
+            runChangeHandler(controlOf(pictureFit));
+            continue;
+        }
+        // The clock's look only tells the background fields of the kind it shows.
+        const bool ofOtherKind = each->backgroundKinds != LookProperty::AnyBackground
+            && (kind < 0 || (each->backgroundKinds & (1 << kind)) == 0);
+        if (origin == ValueOrigin::Clock && ofOtherKind)
+            continue;
+        const QVariant value = valueOf(*each);
+        QWidget *control = controlOf(*each);
+        putIntoControl(control, value, origin);
+        runChangeHandler(control);
+        if (each == &kindProperty)
+            kind = value.toInt();
+    }
+}
+
+void OptionForm::reloadLookPage()
+{
+    const ClockAppearance clock = m_clock.look();
+    const auto disableApply = qScopeGuard([this] {
+        for (QPushButton *apply : lookApplyButtons())
+            apply->setEnabled(false);
+    });
+    loadLook([&clock](const LookProperty &each) { return each.value(clock); }, ValueOrigin::Clock);
+}
+
+ClockAppearance OptionForm::controlsLook() const
+{
+    ClockAppearance look;
+    for (const LookProperty &each : lookProperties())
+        each.setValue(look, valueOfControl(controlOf(each)));
+    // A texture list without a choice is written as an empty name.
+    if (m_bgDesign->currentIndex() < 0)
+        look.BGDesign.clear();
+    else
+        look.BGDesign = m_bgDesign->currentText();
+    return look;
+}
+
+void OptionForm::reloadGeneralPage()
+{
+    const ClockSettings settings = m_clock.settings();
+    m_autoRun->setChecked(settings.AutoRun);
+    m_stayOnTop->setChecked(settings.StayOnTop);
+    m_autoHide->setChecked(settings.AutoHide);
+    putIntoControl(m_autoHideTime, settings.AutoHideTime, ValueOrigin::Clock);
+    m_alarmFile->setText(settings.AlarmWavFile);
+    m_disAlarmWav->setChecked(settings.DisAlarmWav);
+    m_disAlarmWav->setEnabled(!m_alarmFile->text().isEmpty());
+    m_disOCHint->setChecked(settings.DisOCHint);
+    m_sysApply->setEnabled(false);
+}
+
+void OptionForm::applyGeneralPage(QAbstractButton *button)
+{
+    ClockSettings settings = m_clock.settings();
+    settings.AutoRun = m_autoRun->isChecked();
+    settings.StayOnTop = m_stayOnTop->isChecked();
+    settings.AutoHide = m_autoHide->isChecked();
+    settings.AutoHideTime = m_autoHideTime->value();
+    settings.AlarmWavFile = m_alarmFile->text();
+    settings.DisAlarmWav = m_disAlarmWav->isChecked();
+    settings.DisOCHint = m_disOCHint->isChecked();
+    // The clock writes the autostart entry at once and reports a failure itself.
+    m_clock.setSettings(settings);
+    button->setEnabled(false);
+}
+
+void OptionForm::applyLookPage(QAbstractButton *button)
+{
+    // The preview's look, with what only the boxes know: the clock's own title bar and the time pattern.
+    ClockAppearance look = m_preview.look();
+    look.ShowTitlebar = m_showTitlebar->isChecked();
+    look.FormHeight = m_preview.height() - TitleBarHeight;
+    look.TimeFormat = m_timeFormat->currentText();
+    // A picture needs its path and a picture fill; without them the texture layer is shown as it is.
+    const bool pictureFill
+        = look.BGDesign == FillType::BitmapCenter || look.BGDesign == FillType::BitmapStretch;
+    if (look.BGStyle != GradientBackground && pictureFill && !m_bgPicFile->text().isEmpty()) {
+        look.BGStyle = PictureBackground;
+        look.BGPicFile = m_bgPicFile->text();
+        look.SizeFitToPic = look.BGDesign == FillType::BitmapCenter;
+    } else if (look.BGStyle == PictureBackground) {
+        look.BGStyle = TextureBackground;
+        look.BGPicFile.clear();
+    }
+    try {
+        m_clock.setLook(look);
+    } catch (const AppearanceError &error) {
+        report(error.message());
+        return;
+    }
+    button->setEnabled(false);
+}
+
+void OptionForm::SkinFileLSActionExecute(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    try {
+        switch (button->property("tag").toInt()) {
+        case SkinOpenTag:
+            openSkin();
+            break;
+        case SkinSaveTag:
+            saveSkin();
+            break;
+        default:
+            break;
+        }
+    } catch (const AppearanceError &error) {
+        report(error.message());
+    }
+}
+
+void OptionForm::openSkin()
+{
+    const QString path = chooseFile(QStringLiteral("打开外观文件"), SkinFilter, m_skinFolder);
+    if (path.isEmpty())
+        return;
+    const IniFile file = IniFile::load(path);
+    const ClockAppearance defaults = editorDefaults();
+    loadLook([&file, &defaults](
+                 const LookProperty &each) { return readSkinValue(file, each, each.value(defaults)); },
+        ValueOrigin::SkinFile);
+}
+
+void OptionForm::saveSkin()
+{
+    FileRequest request;
+    request.caption = QStringLiteral("保存当前外观");
+    request.start = m_skinFolder;
+    request.filter = SkinFilter;
+    request.defaultSuffix = SkinSuffix;
+    const QString path = m_dialogs.saveFile(request, this);
+    if (path.isEmpty())
+        return;
+    // Written as the exit save writes: the whole file at once or not at all, and only over a regular file
+    // or through a link to one, so a failed save leaves no half-written skin and nothing else is replaced.
+    WriteSkinFile(path, controlsLook());
+    const QString name = QFileInfo(path).completeBaseName();
+    m_clock.removeSkin(name);
+    m_clock.addSkinOnTop(name);
+}
