@@ -16,7 +16,10 @@ xcb_connection_t *shapeConnection(const QWidget *window)
     const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !window || !window->isWindow() || !window->testAttribute(Qt::WA_WState_Created))
         return nullptr;
+    // The offscreen platform answers as an X11 application without a connection.
     xcb_connection_t *connection = x11->connection();
+    if (!connection)
+        return nullptr;
     const xcb_query_extension_reply_t *shape = xcb_get_extension_data(connection, &xcb_shape_id);
     return shape && shape->present ? connection : nullptr;
 }
