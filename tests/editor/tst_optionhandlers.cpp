@@ -355,6 +355,23 @@ private slots:
         QCOMPARE(f.preview.texture().visible, kind != GradientBackground);
     }
 
+    void pictureKindWithoutAPictureShowsTheTextureLayerAsItWas()
+    {
+        EditorFixture f;
+        f.openLookPage();
+        userChanges(f.control<QComboBox>(QStringLiteral("BGStyle")), int(PictureBackground));
+        QVERIFY(!f.preview.gradient().visible);
+        QVERIFY(f.preview.texture().visible);
+        QCOMPARE(f.preview.texture().fillType, FillType::None);
+        QVERIFY(f.preview.texture().picture.isNull());
+        // Applied so, the clock shows the same texture layer and remembers no picture.
+        f.control<QPushButton>(QStringLiteral("BackApply"))->click();
+        QVERIFY(!f.clock.face.gradient().visible);
+        QCOMPARE(f.clock.face.texture().fillType, FillType::None);
+        QVERIFY(f.clock.face.bgPicFile().isEmpty());
+        QVERIFY(f.dialogs.m_messages.isEmpty());
+    }
+
     void colourBoxesFollowTheBackgroundKind()
     {
         EditorFixture f;
