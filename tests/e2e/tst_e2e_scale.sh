@@ -8,6 +8,14 @@ start_desktop
 scaled() { echo $(( ($1 * $2 + 50) / 100 )); }
 # within A B TOLERANCE
 within() { local d=$(($1 - $2)); [ ${d#-} -le "$3" ]; }
+# shot_at_rest WINDOW NAME: a screenshot with the window's geometry, read before and after it and equal.
+shot_at_rest() {
+    local before after
+    before=$(window_geometry "$1")
+    screenshot "$2" > /dev/null
+    after=$(window_geometry "$1")
+    [ "$before" = "$after" ] && echo "$after" > "$E2E_WORK/$2.geometry"
+}
 # The face shows its time: dark text pixels inside the clock.
 text_shown() { [ "$(darkest "$(screenshot "$1")" "$2")" -lt 60 ]; }
 
@@ -27,6 +35,9 @@ for dpi in 144 192; do
     # The face: a gradient from silver at the inner edges to white on the centre line, and dark text.
     text_area="$((w - $(scaled 12 $percent)))x$((h - $(scaled 12 $percent)))+$((x + $(scaled 6 $percent)))+$((y + $(scaled 6 $percent)))"
     check "$percent %: the time is drawn" wait_for 5 text_shown "face-$dpi" "$text_area"
+    # The pixels are read from a screenshot taken while the window stood still, at the place it stood.
+    check "$percent %: a screenshot of the face at rest" wait_for 5 shot_at_rest "$window" "face-$dpi"
+    read -r x y w h < "$E2E_WORK/face-$dpi.geometry"
     shot="$E2E_WORK/face-$dpi.png"
     row=$((y + $(scaled 6 $percent)))
     left_edge=$(pixel "$shot" $((x + $(scaled 6 $percent))) $row)
