@@ -39,6 +39,13 @@ check "silver at the left inner edge (got $left_edge)" near "$left_edge" C0C0C0
 check "silver at the right inner edge (got $right_edge)" near "$right_edge" C0C0C0
 check "white on the centre line (got $centre)" near "$centre" FFFFFF 12
 
+# For a moment after it shows, the clock undoes moves it did not ask for (window managers that place a
+# window anew as it maps); the next second's text says that moment is over and a move is somebody's choice.
+face_text() { import -window "$window" -crop "120x40+5+5" +repage rgb:- 2>/dev/null | md5sum; }
+first_text=$(face_text)
+text_changed() { [ "$(face_text)" != "$first_text" ]; }
+check "the next second shows on the face" wait_for 5 text_changed
+
 # A window manager's close saves the settings and the look.
 xdotool windowmove "$window" 300 200
 wait_for 5 bash -c "xwininfo -id $window | grep -q 'Absolute upper-left X:  300'"
