@@ -1,7 +1,6 @@
 #include "editor/optionform.h"
 
 #include "appearance/appearanceerror.h"
-#include "appearance/facepainting.h"
 #include "clock/clockcontrol.h"
 #include "editor/colorbox.h"
 #include "editor/fontbox.h"
@@ -24,7 +23,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabWidget>
-#include <QWindow>
 
 namespace {
 
@@ -504,46 +502,28 @@ void OptionForm::closeEvent(QCloseEvent *event)
 void OptionForm::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    FacePainting::drawSkinnedFrame(
-        painter, rect(), colorFromValue(DefaultFrameColor), true, windowTitle(), m_closeHovered);
+    m_titleBar.paint(painter, colorFromValue(DefaultFrameColor), windowTitle());
 }
 
 void OptionForm::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || event->position().y() >= 1 + TitleBarHeight)
-        return;
-    if (FacePainting::closeButtonRect(rect()).contains(event->position().toPoint())) {
-        m_closePressed = true;
-        return;
-    }
-    if (QWindow *handle = windowHandle())
-        handle->startSystemMove();
+    m_titleBar.mousePress(event);
 }
 
 void OptionForm::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool onClose = FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && m_closePressed && onClose)
-        close();
-    m_closePressed = false;
+    m_titleBar.mouseRelease(event);
 }
 
 void OptionForm::mouseMoveEvent(QMouseEvent *event)
 {
-    const bool hovered = FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
-    if (hovered != m_closeHovered) {
-        m_closeHovered = hovered;
-        update(FacePainting::closeButtonRect(rect()).adjusted(-2, -2, 2, 2));
-    }
+    m_titleBar.mouseMove(event);
 }
 
 void OptionForm::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    if (m_closeHovered) {
-        m_closeHovered = false;
-        update();
-    }
+    m_titleBar.leave();
 }
 
 void OptionForm::FormCloseQuery()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/skinnedtitlebar.h"
 #include "appearance/timeformatter.h"
 
 #include <QVariant>
@@ -149,8 +150,7 @@ private:
     TimeSource &m_time;
     TimeFormatter m_formatter;
     bool m_placed = false;
-    bool m_closeHovered = false;
-    bool m_closePressed = false;
+    SkinnedTitleBar m_titleBar { *this };
 
     QTabWidget *m_clockOptionControl = nullptr;
     QTabWidget *m_lookStyleOptionControl = nullptr;

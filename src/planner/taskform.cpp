@@ -1,6 +1,5 @@
 #include "planner/taskform.h"
 
-#include "appearance/facepainting.h"
 #include "clock/clockcontrol.h"
 #include "clock/clockticks.h"
 #include "clock/companionwindows.h"
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -263,54 +261,33 @@ void TaskForm::closeEvent(QCloseEvent *event)
 void TaskForm::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    FacePainting::drawSkinnedFrame(painter, rect(), QColor(127, 127, 127), true, Caption, m_closeHovered);
+    m_titleBar.paint(painter, QColor(127, 127, 127), Caption);
 }
 
 void TaskForm::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint at = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && FacePainting::closeButtonRect(rect()).contains(at)) {
-        m_closePressed = true;
+    if (m_titleBar.mousePress(event))
         event->accept();
-        return;
-    }
-    // The title bar moves the window, as a system frame would.
-    if (event->button() == Qt::LeftButton && at.y() < TitleBarHeight && windowHandle()) {
-        windowHandle()->startSystemMove();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+    else
+        QWidget::mousePressEvent(event);
 }
 
 void TaskForm::mouseMoveEvent(QMouseEvent *event)
 {
-    const bool hovered = FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
-    if (hovered != m_closeHovered) {
-        m_closeHovered = hovered;
-        update(FacePainting::closeButtonRect(rect()));
-    }
+    m_titleBar.mouseMove(event);
     QWidget::mouseMoveEvent(event);
 }
 
 void TaskForm::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool onClose = FacePainting::closeButtonRect(rect()).contains(event->position().toPoint());
-    if (m_closePressed && event->button() == Qt::LeftButton) {
-        m_closePressed = false;
-        if (onClose)
-            close();
+    if (m_titleBar.mouseRelease(event))
         event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    else
+        QWidget::mouseReleaseEvent(event);
 }
 
 void TaskForm::leaveEvent(QEvent *event)
 {
-    if (m_closeHovered) {
-        m_closeHovered = false;
-        update(FacePainting::closeButtonRect(rect()));
-    }
+    m_titleBar.leave();
     QWidget::leaveEvent(event);
 }

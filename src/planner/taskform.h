@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/skinnedtitlebar.h"
 #include "clock/companionwindow.h"
 #include "planner/plannerstore.h"
 #include "planner/planscheduler.h"
@@ -99,6 +100,5 @@ private:
     PlanScheduler m_scheduler;
     std::unique_ptr<PlannerPages> m_pages;
     bool m_startDue = false;
-    bool m_closeHovered = false;
-    bool m_closePressed = false;
+    SkinnedTitleBar m_titleBar { *this };
 };
