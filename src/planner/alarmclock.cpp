@@ -1,6 +1,5 @@
 #include "planner/alarmclock.h"
 
-#include "planner/alarmrule.h"
 #include "platform/timesource.h"
 
 #include <QPainter>
@@ -38,56 +37,6 @@ AlarmClock::AlarmClock(const TimeSource &time, QWidget *parent)
 {
     setObjectName(QStringLiteral("AlarmClock"));
     setFixedSize(FaceSize, FaceSize);
-    m_pending = AlarmRule::pendingAfterSetting(m_alarm, m_time.now().time());
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &AlarmClock::onTimer);
-    schedule();
-}
-
-void AlarmClock::onTimer()
-{
-    check();
-    schedule();
-}
-
-void AlarmClock::schedule()
-{
-    if (isVisible()) {
-        m_timer.start(CheckInterval);
-        return;
-    }
-    if (!m_enabled) {
-        m_timer.stop();
-        return;
-    }
-    // Within a minute either side of the alarm every check counts; elsewhere a check only keeps the
-    // pending state, which the first check near the alarm works out as well.
-    constexpr int Day = 24 * 60 * 60 * 1000;
-    constexpr int Minute = 60 * 1000;
-    const int now = m_time.now().time().msecsSinceStartOfDay();
-    const int windowStart = (m_alarm.msecsSinceStartOfDay() - Minute + Day) % Day;
-    const int intoWindow = (now - windowStart + Day) % Day;
-    if (intoWindow <= 2 * Minute)
-        m_timer.start(CheckInterval);
-    else
-        m_timer.start(qBound(CheckInterval, Day - intoWindow, SleepLimit));
-}
-
-int AlarmClock::nextCheckIn() const
-{
-    return m_timer.isActive() ? m_timer.interval() : -1;
-}
-
-void AlarmClock::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    schedule();
-}
-
-void AlarmClock::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    schedule();
 }
 
 void AlarmClock::setAlarmTime(const QTime &time)
@@ -95,8 +44,6 @@ void AlarmClock::setAlarmTime(const QTime &time)
     if (!time.isValid())
         return;
     m_alarm = time;
-    m_pending = AlarmRule::pendingAfterSetting(m_alarm, m_time.now().time());
-    schedule();
     update();
 }
 
@@ -117,29 +64,13 @@ void AlarmClock::setAlarmSecond(int second)
 
 void AlarmClock::setAlarmEnabled(bool enabled)
 {
-    // While off and hidden no check ran; a check would have left the pending state as a setting does.
-    if (enabled && !m_enabled && !m_timer.isActive())
-        m_pending = AlarmRule::pendingAfterSetting(m_alarm, m_time.now().time());
     m_enabled = enabled;
-    schedule();
     update();
-}
-
-void AlarmClock::check()
-{
-    const QTime now = m_time.now().time();
-    const AlarmRule::Check result = AlarmRule::check(m_alarm, m_enabled, m_pending, now);
-    m_pending = result.pending;
-    if (isVisible() && now.second() != m_shownSecond)
-        update();
-    if (result.ring)
-        emit alarm();
 }
 
 void AlarmClock::paintEvent(QPaintEvent *)
 {
     const QTime now = m_time.now().time();
-    m_shownSecond = now.second();
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

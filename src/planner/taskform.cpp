@@ -9,9 +9,6 @@
 #include "planner/planrecord.h"
 #include "planner/tabledefinition.h"
 #include "platform/dialogs.h"
-#include "platform/fileopener.h"
-#include "platform/poweroff.h"
-#include "reminder/remindersink.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -24,10 +21,10 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_clock(clock)
     , m_services(services)
-    , m_planTable(m_store, TableDefinition::plans())
-    , m_scheduler(m_store, *services.time)
+    , m_alarms(*services.alarms)
+    , m_planTable(m_alarms.store(), TableDefinition::plans())
 {
-    Q_ASSERT(services.dialogs && services.time && services.powerOff && services.fileOpener);
+    Q_ASSERT(services.dialogs && services.time && services.alarms);
     setObjectName(QStringLiteral("TaskForm"));
     setWindowTitle(Caption);
     setMinimumWidth(130);
@@ -63,25 +60,22 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     FindNextAlarmButton->setEnabled(false);
     FindNextAlarmButton->hide();
 
-    connect(alarmClock, &AlarmClock::alarm, this, &TaskForm::AlarmClockAlarm);
     connect(FindNextAlarmButton, &QPushButton::clicked, this, &TaskForm::FindNextAlarmButtonClick);
-    connect(&m_scheduler, &PlanScheduler::armed, this, [this](const QTime &time) {
-        alarmClock->setAlarmHour(time.hour());
-        alarmClock->setAlarmMinute(time.minute());
-        alarmClock->setAlarmSecond(time.second());
-        alarmClock->setAlarmEnabled(true);
-        FindNextAlarmButton->setEnabled(true);
-    });
-    connect(&m_scheduler, &PlanScheduler::disarmed, this, [this] {
-        FindNextAlarmButton->setEnabled(false);
-        alarmClock->setAlarmEnabled(false);
+    PlanScheduler &scheduler = m_alarms.scheduler();
+    connect(&scheduler, &PlanScheduler::armed, this, &TaskForm::showArmed);
+    connect(&scheduler, &PlanScheduler::disarmed, this, &TaskForm::showDisarmed);
+    connect(&m_alarms, &PlanAlarms::planFired, this, &TaskForm::showFired);
+    // The face's hands move with the clock's tick while the window shows.
+    connect(&m_clock.ticks(), &ClockTicks::ticked, alarmClock, [this] {
+        if (alarmClock->isVisible())
+            alarmClock->update();
     });
 
     PlannerPageServices pageServices;
     pageServices.dialogs = services.dialogs;
     pageServices.time = services.time;
-    m_pages = std::make_unique<PlannerPages>(MainPage, m_store, &m_planTable, pageServices);
-    m_pages->planPage()->setArmNextPlan([this] { ArmNextPlan(); });
+    m_pages = std::make_unique<PlannerPages>(MainPage, m_alarms.store(), &m_planTable, pageServices);
+    m_pages->planPage()->setArmNextPlan([this] { m_alarms.ArmNextPlan(); });
     auto *alarmArea = new QWidget;
     auto *alarmLayout = new QVBoxLayout(alarmArea);
     alarmLayout->setContentsMargins(0, 0, 0, 0);
@@ -91,17 +85,21 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     FindNextAlarmButton->show();
     m_pages->planPage()->setAlarmArea(alarmArea);
 
-    // A program left running for days, or woken from sleep, purges and arms as a start would.
-    connect(&m_clock.ticks(), &ClockTicks::dayChanged, this, &TaskForm::startDay);
-    connect(&m_clock.ticks(), &ClockTicks::clockJumped, this, &TaskForm::startDay);
-    connect(&m_planTable, &TableCursor::afterPost, this, &TaskForm::finishDeferredStart);
-    connect(&m_planTable, &TableCursor::afterCancel, this, &TaskForm::finishDeferredStart);
+    // A new date's purge leaves a row the user is adding or editing alone, and follows when it is posted
+    // or cancelled.
+    m_alarms.setPurgeGate([this] { return m_planTable.state() == TableCursor::State::Browse; });
+    const auto finishPurge = [this] {
+        QMetaObject::invokeMethod(&m_alarms, &PlanAlarms::finishDeferredPurge, Qt::QueuedConnection);
+    };
+    connect(&m_planTable, &TableCursor::afterPost, this, finishPurge);
+    connect(&m_planTable, &TableCursor::afterCancel, this, finishPurge);
 
     FormCreate();
 }
 
 TaskForm::~TaskForm()
 {
+    m_alarms.setPurgeGate({});
     // The pages use the store and the plan table; they go first.
     m_pages.reset();
 }
@@ -110,22 +108,15 @@ void TaskForm::FormCreate()
 {
     // Designed on the plan page; creation turns to the calendar, which resets it.
     m_pages->start();
-    QString problem;
-    m_store.open(m_services.databaseFile, [&problem](const QString &message) { problem = message; });
-    if (m_store.isAvailable(TableDefinition::plans())) {
+    if (m_alarms.hasPlans()) {
         m_planTable.setOrderBy(PlanRecord::StatusField);
         if (!m_planTable.open())
-            problem = m_planTable.lastError();
+            QMetaObject::invokeMethod(
+                this, [this, error = m_planTable.lastError()] { reportError(error); }, Qt::QueuedConnection);
     }
-    if (m_planTable.isOpen()) {
-        PurgePlans();
-        ArmNextPlan();
-    }
-    AlarmFormCreated = false;
-    // Shown once the window is made, so the clock's tick that makes it is not held up by the box.
-    if (!problem.isEmpty())
-        QMetaObject::invokeMethod(
-            this, [this, problem] { reportError(problem); }, Qt::QueuedConnection);
+    const PlanScheduler &scheduler = m_alarms.scheduler();
+    if (scheduler.isArmed())
+        showArmed(scheduler.NextAlarmTime().time());
 }
 
 void TaskForm::reportError(const QString &text)
@@ -133,90 +124,33 @@ void TaskForm::reportError(const QString &text)
     m_services.dialogs->message(text, nullptr);
 }
 
-void TaskForm::PurgePlans()
+void TaskForm::showArmed(const QTime &time)
 {
-    if (!m_scheduler.PurgePlans())
-        reportError(m_scheduler.lastError());
+    alarmClock->setAlarmHour(time.hour());
+    alarmClock->setAlarmMinute(time.minute());
+    alarmClock->setAlarmSecond(time.second());
+    alarmClock->setAlarmEnabled(true);
+    FindNextAlarmButton->setEnabled(true);
 }
 
-void TaskForm::ArmNextPlan()
+void TaskForm::showDisarmed()
 {
-    if (!m_scheduler.ArmNextPlan() && m_planTable.isOpen())
-        reportError(m_scheduler.lastError());
+    FindNextAlarmButton->setEnabled(false);
+    alarmClock->setAlarmEnabled(false);
 }
 
-void TaskForm::startDay()
+void TaskForm::showFired(qint64 key)
 {
-    if (!m_planTable.isOpen())
-        return;
-    // A row the user is adding or editing is left alone; the purge follows when it is posted or cancelled.
-    if (m_planTable.state() != TableCursor::State::Browse) {
-        m_startDue = true;
-        ArmNextPlan();
-        return;
-    }
-    m_startDue = false;
-    PurgePlans();
-    ArmNextPlan();
-}
-
-void TaskForm::finishDeferredStart()
-{
-    if (m_startDue)
-        QMetaObject::invokeMethod(this, &TaskForm::startDay, Qt::QueuedConnection);
-}
-
-void TaskForm::AlarmClockAlarm()
-{
-    // The plan that was armed, by its key: never another plan of the same second.
-    const std::optional<PlanRecord> plan = m_scheduler.armedPlan();
-    if (!plan) {
-        ArmNextPlan();
-        return;
-    }
-    // Marked through a statement of the scheduler's own, so a row the user is editing stays pending.
-    if (!m_scheduler.markExecuted(plan->key)) {
-        reportError(m_scheduler.lastError());
-        return;
-    }
-    if (m_planTable.state() == TableCursor::State::Browse)
-        m_planTable.findKey(plan->key);
-    perform(*plan);
-    ArmNextPlan();
-}
-
-void TaskForm::perform(const PlanRecord &plan)
-{
-    switch (TypeIndex(plan.type)) {
-    case 0:
-        remind(plan);
-        break;
-    case 1:
-        m_services.powerOff->powerOff();
-        break;
-    case 2:
-        m_services.fileOpener->open(plan.file);
-        break;
-    default:
-        break;
-    }
-}
-
-void TaskForm::remind(const PlanRecord &plan)
-{
-    CompanionWindow *window = m_clock.companions().alarmForm();
-    AlarmFormCreated = true;
-    if (auto *reminders = dynamic_cast<ReminderSink *>(window))
-        reminders->addReminder(plan.name, plan.time, plan.description);
-    m_clock.setTrayAnimated(true);
-    m_clock.playReminderSound();
+    // The grid's row becomes the plan that fired, unless the user is adding or editing one.
+    if (m_planTable.isOpen() && m_planTable.state() == TableCursor::State::Browse)
+        m_planTable.findKey(key);
 }
 
 void TaskForm::FindNextAlarmButtonClick()
 {
     // Moving to the armed plan never posts a plan under edit without its checks.
     if (m_planTable.isOpen() && m_pages->concludePlanEdit())
-        m_scheduler.showArmedPlan(m_planTable);
+        m_alarms.scheduler().showArmedPlan(m_planTable);
 }
 
 int TaskForm::addPage(QWidget *page, const QString &caption)

@@ -2,8 +2,7 @@
 
 #include "appearance/skinnedtitlebar.h"
 #include "clock/companionwindow.h"
-#include "planner/plannerstore.h"
-#include "planner/planscheduler.h"
+#include "planner/planalarms.h"
 #include "planner/tablecursor.h"
 
 #include <QWidget>
@@ -13,34 +12,29 @@ class AlarmClock;
 class PlannerPages;
 class ClockControl;
 class Dialogs;
-class FileOpener;
-class PowerOff;
 class QPushButton;
 class QTabWidget;
 class TimeSource;
-struct PlanRecord;
 
 /// What the calendar tool reaches the system through.
 struct PlannerServices
 {
     Dialogs *dialogs = nullptr;
     const TimeSource *time = nullptr;
-    PowerOff *powerOff = nullptr;
-    FileOpener *fileOpener = nullptr;
-    /// The planner's database, "Data.edb" in the program folder.
-    QString databaseFile;
+    /// The planner's file and scheduler, which live from the program's start.
+    PlanAlarms *alarms = nullptr;
 };
 
-/// The calendar tool window. It is made at the clock's first tick and lives as long as the program, hidden
-/// when closed; it owns the planner's file, the plan table and the scheduler, so plans fire whether or not
-/// the window shows. Its pages are added to MainPage by the tools that fill them.
+/// The calendar tool window. Once made it lives as long as the program, hidden when closed. The planner's
+/// file and its scheduler are not its own: they fire plans from the program's start, whether or not this
+/// window was ever made; it shows them. Its pages are added to MainPage by the tools that fill them.
 class TaskForm : public QWidget, public CompanionWindow
 {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("日历工具框");
 
-    /// Connects the file, opens the plan table, purges and arms (FormCreate). Every service must be set.
+    /// Opens the plan table on the planner's file (FormCreate). Every service must be set.
     TaskForm(ClockControl &clock, const PlannerServices &services, QWidget *parent = nullptr);
     ~TaskForm() override;
 
@@ -53,18 +47,13 @@ public:
     /// Adds a page to MainPage; returns its index.
     int addPage(QWidget *page, const QString &caption);
 
-    PlannerStore &store() { return m_store; }
+    PlannerStore &store() { return m_alarms.store(); }
     /// "计划表"; open for as long as the window exists when the file has the table.
     TableCursor &PlanTable() { return m_planTable; }
-    PlanScheduler &scheduler() { return m_scheduler; }
+    PlanScheduler &scheduler() { return m_alarms.scheduler(); }
     /// The calendar, plan, note and ledger pages on MainPage.
     PlannerPages &pages() { return *m_pages; }
 
-    /// The scheduler's steps, with a store error shown to the user.
-    void PurgePlans();
-    void ArmNextPlan();
-    /// The armed plan's time has come: mark it executed and carry it out, then arm the next.
-    void AlarmClockAlarm();
     /// Shows the armed plan (or the first plan) in the plan table; nothing while a row is added or edited.
     void FindNextAlarmButtonClick();
 
@@ -73,8 +62,6 @@ public:
     /// places them.
     AlarmClock *alarmClock = nullptr;
     QPushButton *FindNextAlarmButton = nullptr;
-    /// The reminder window was asked for.
-    bool AlarmFormCreated = false;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -87,18 +74,15 @@ protected:
 
 private:
     void FormCreate();
-    void perform(const PlanRecord &plan);
-    void remind(const PlanRecord &plan);
-    void startDay();
-    void finishDeferredStart();
+    void showArmed(const QTime &time);
+    void showDisarmed();
+    void showFired(qint64 key);
     void reportError(const QString &text);
 
     ClockControl &m_clock;
     PlannerServices m_services;
-    PlannerStore m_store;
+    PlanAlarms &m_alarms;
     TableCursor m_planTable;
-    PlanScheduler m_scheduler;
     std::unique_ptr<PlannerPages> m_pages;
-    bool m_startDue = false;
     SkinnedTitleBar m_titleBar { *this };
 };

@@ -2,6 +2,7 @@
 
 #include "clock/clockcontrol.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -9,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
 #include <QTime>
 #include <QToolButton>
 #include <QWindow>
@@ -51,7 +55,8 @@ ReminderWindow::ReminderWindow(ClockControl &clock, QWidget *parent)
         white.setColor(group, QPalette::Base, Qt::white);
     AlarmInfoMemo->setPalette(white);
 
-    UnCheckAlarmLabel = new QLabel(counterText(0), this);
+    m_counterText = counterText(0);
+    UnCheckAlarmLabel = new QLabel(m_counterText, this);
     UnCheckAlarmLabel->setObjectName(QStringLiteral("UnCheckAlarmLabel"));
     UnCheckAlarmLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette red = UnCheckAlarmLabel->palette();
@@ -61,6 +66,16 @@ ReminderWindow::ReminderWindow(ClockControl &clock, QWidget *parent)
     CheckButton = new QPushButton(QStringLiteral("知道了"), this);
     CheckButton->setObjectName(QStringLiteral("CheckButton"));
     connect(CheckButton, &QPushButton::clicked, this, &ReminderWindow::CheckButtonClick);
+
+    SnoozeBox = new QComboBox(this);
+    SnoozeBox->setObjectName(QStringLiteral("SnoozeBox"));
+    for (const int minutes : SnoozeMinutes)
+        SnoozeBox->addItem(QStringLiteral("%1分钟").arg(minutes), minutes);
+    SnoozeBox->setCurrentIndex(1);
+    SnoozeButton = new QPushButton(QStringLiteral("稍后提醒"), this);
+    SnoozeButton->setObjectName(QStringLiteral("SnoozeButton"));
+    connect(SnoozeButton, &QPushButton::clicked, this, &ReminderWindow::SnoozeButtonClick);
+    fitMemoFont();
 
     // The title bar's only button: it hides the window and leaves the tray icon as it is.
     m_closeButton = new QToolButton(this);
@@ -97,18 +112,70 @@ QString ReminderWindow::counterText(int count)
     return QStringLiteral("未被确认的提醒: %1个").arg(count);
 }
 
-void ReminderWindow::addReminder(const QString &name, const QTime &time, const QString &description)
+QString ReminderWindow::missedLine(const DueReminder &missed)
 {
+    return missed.name + QStringLiteral("  ") + missed.due.toString(QStringLiteral("yyyy-MM-dd ")) + longTime(missed.due.time());
+}
+
+void ReminderWindow::startAfresh()
+{
+    // Once the window was hidden, acknowledged or closed, the next reminder starts a new list.
     if (isVisible()) {
         ++UnCheckCount;
-        m_lines.append(Separator);
-    } else {
-        UnCheckCount = 0;
-        m_lines.clear();
+        return;
     }
+    UnCheckCount = 0;
+    m_lines.clear();
+    m_missedLines.clear();
+    m_onTime.clear();
+}
+
+void ReminderWindow::addReminder(const QString &name, const QTime &time, const QString &description)
+{
+    const bool wasVisible = isVisible();
+    startAfresh();
+    if (wasVisible && !m_lines.isEmpty())
+        m_lines.append(Separator);
+    const int firstLine = m_lines.size();
     m_lines.append(reminderLines(name, longTime(time), description));
-    AlarmInfoMemo->setPlainText(memoText(m_lines));
-    UnCheckAlarmLabel->setText(counterText(UnCheckCount));
+    m_onTime.append({ name, QDateTime(), description });
+    showText(firstLine);
+}
+
+void ReminderWindow::addMissed(const QVector<DueReminder> &missed)
+{
+    if (missed.isEmpty())
+        return;
+    for (int i = 0; i < missed.size(); ++i) {
+        // The first joins the list as a reminder would; each further one counts as one more.
+        if (i == 0)
+            startAfresh();
+        else
+            ++UnCheckCount;
+        m_missedLines.append(missedLine(missed[i]));
+    }
+    showText(m_lines.size() + (m_lines.isEmpty() ? 0 : 1));
+}
+
+void ReminderWindow::showText(int scrollToLine)
+{
+    QStringList lines = m_lines;
+    if (!m_missedLines.isEmpty()) {
+        if (!lines.isEmpty())
+            lines.append(QString());
+        lines.append(MissedHeading);
+        lines.append(m_missedLines);
+    }
+    AlarmInfoMemo->setPlainText(memoText(lines));
+    // The newest reminder shows at the top of the memo: count the memo blocks of the lines before it.
+    int block = 0;
+    for (int i = 0; i < qMin(scrollToLine, int(lines.size())); ++i)
+        block += lines[i].count(QLatin1Char('\n')) + 1;
+    QTextCursor cursor(AlarmInfoMemo->document()->findBlockByNumber(block));
+    AlarmInfoMemo->setTextCursor(cursor);
+    AlarmInfoMemo->verticalScrollBar()->setValue(block);
+    m_counterText = counterText(UnCheckCount);
+    elideCounter();
     show();
     raise();
 }
@@ -117,6 +184,34 @@ void ReminderWindow::CheckButtonClick()
 {
     hide();
     m_clock.setTrayAnimated(false);
+}
+
+void ReminderWindow::SnoozeButtonClick()
+{
+    if (m_snooze && !m_onTime.isEmpty())
+        m_snooze(m_onTime, SnoozeBox->currentData().toInt());
+    CheckButtonClick();
+}
+
+void ReminderWindow::fitMemoFont()
+{
+    // The separator is one line at the designed width: the memo's font shrinks until forty "=" fit.
+    QFont font = AlarmInfoMemo->font();
+    const int room = 347 - 2 * AlarmInfoMemo->frameWidth()
+        - 2 * int(AlarmInfoMemo->document()->documentMargin())
+        - AlarmInfoMemo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
+    const QString rule = Separator.trimmed();
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(rule) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    AlarmInfoMemo->setFont(font);
+}
+
+void ReminderWindow::elideCounter()
+{
+    UnCheckAlarmLabel->setText(UnCheckAlarmLabel->fontMetrics().elidedText(
+        m_counterText, Qt::ElideRight, UnCheckAlarmLabel->width()));
 }
 
 void ReminderWindow::showWindow()
@@ -148,12 +243,21 @@ void ReminderWindow::placeAt(const QPoint &topLeft)
 void ReminderWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // Laid out as designed at 381 pixels; narrower, the memo and the button follow the right edge.
+    // Laid out as designed at 381 pixels, "稍后提醒" below "知道了"; narrower, the memo and the buttons
+    // follow the right edge, and where the counter has no room beside the button it moves above it.
     const int w = width();
-    AlarmInfoMemo->setGeometry(16, 40, qMax(0, w - 34), 121);
     const int buttonX = qMax(16, w - 117);
+    const bool counterBeside = buttonX - 31 >= 120;
+    AlarmInfoMemo->setGeometry(16, 40, qMax(0, w - 34), counterBeside ? 121 : 91);
     CheckButton->setGeometry(buttonX, 176, 96, 25);
-    UnCheckAlarmLabel->setGeometry(16, 176, qMax(0, qMin(233, buttonX - 31)), 25);
+    SnoozeButton->setGeometry(buttonX, 207, 96, 25);
+    SnoozeBox->setGeometry(buttonX - 78, 207, 72, 25);
+    SnoozeBox->setVisible(buttonX - 78 >= 16);
+    if (counterBeside)
+        UnCheckAlarmLabel->setGeometry(16, 176, qMin(233, buttonX - 31), 25);
+    else
+        UnCheckAlarmLabel->setGeometry(16, 140, qMax(0, w - 32), 25);
+    elideCounter();
     m_closeButton->setGeometry(w - 26, 4, 20, 20);
 }
 

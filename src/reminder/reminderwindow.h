@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class ClockControl;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,8 +32,16 @@ public:
 
     explicit ReminderWindow(ClockControl &clock, QWidget *parent = nullptr);
 
+    /// The line above the plans whose time passed unseen.
+    static inline const QString MissedHeading = QStringLiteral("错过的提醒:");
+    /// The delays "稍后提醒" offers, in minutes; the middle one is preselected.
+    static inline const QVector<int> SnoozeMinutes { 5, 10, 30 };
+
     /// Adds one reminder and shows the window.
     void addReminder(const QString &name, const QTime &time, const QString &description) override;
+    /// Lists plans whose time passed unseen, after the reminders that came on time, and shows the window.
+    void addMissed(const QVector<DueReminder> &missed) override;
+    void setSnoozeHandler(SnoozeHandler handler) override { m_snooze = std::move(handler); }
 
     void showWindow() override;
     void closeWindow() override;
@@ -48,15 +57,21 @@ public:
     static QString longTime(const QTime &time);
     /// The counter label's text.
     static QString counterText(int count);
+    /// One line of the missed list: the name and the date and time it was due.
+    static QString missedLine(const DueReminder &missed);
 
     int UnCheckCount = 0;
     QPlainTextEdit *AlarmInfoMemo = nullptr;
     QLabel *UnCheckAlarmLabel = nullptr;
     QPushButton *CheckButton = nullptr;
+    QComboBox *SnoozeBox = nullptr;
+    QPushButton *SnoozeButton = nullptr;
 
     /// The acknowledgement: hides the window and stops the tray icon's animation, which shows its resting
     /// picture again.
     void CheckButtonClick();
+    /// Makes the on-time reminders come again after the chosen delay, then acknowledges.
+    void SnoozeButtonClick();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -66,7 +81,16 @@ protected:
 private:
     static constexpr int TitleHeight = 28;
 
+    void startAfresh();
+    void showText(int scrollToLine);
+    void fitMemoFont();
+    void elideCounter();
+
     ClockControl &m_clock;
     QStringList m_lines;
+    QStringList m_missedLines;
+    QVector<DueReminder> m_onTime;
+    QString m_counterText;
+    SnoozeHandler m_snooze;
     QToolButton *m_closeButton = nullptr;
 };

@@ -4,14 +4,17 @@
 #include "platform/desktop.h"
 #include "platform/desktopfileopener.h"
 #include "platform/dialogs.h"
+#include "platform/freedesktopnotifier.h"
 #include "platform/logindpoweroff.h"
 #include "platform/programfolder.h"
 #include "platform/qsettingsstore.h"
 #include "platform/singleinstance.h"
+#include "platform/sleepwatcher.h"
 #include "platform/taskbarpresence.h"
 #include "platform/timesource.h"
 #include "platform/windowshape.h"
 #include "platform/xdgautostart.h"
+#include "planner/planalarms.h"
 #include "shell/application.h"
 #include "shell/shellcompanionfactory.h"
 
@@ -48,11 +51,27 @@ int main(int argc, char *argv[])
     services.windowShape = &windowShape;
     services.taskbar = &taskbar;
     services.programFolder = ProgramFolder::ofExecutable();
-    ShellCompanionFactory companions(dialogs, services.programFolder, sound, time, powerOff, fileOpener);
+    ShellCompanionFactory companions(dialogs, services.programFolder, time);
     services.companions = &companions;
     services.executablePath = QCoreApplication::applicationFilePath();
 
+    // The planner outlives the clock's windows, the calendar tool among them, which show its plans.
+    FreedesktopNotifier notifier(QStringLiteral("tarrowin"));
+    std::unique_ptr<PlanAlarms> planAlarms;
     ClockWindow clock(services);
+
+    // Plans fire from the start, whether or not the calendar tool is ever opened.
+    PlanAlarmServices planServices;
+    planServices.dialogs = &dialogs;
+    planServices.time = &time;
+    planServices.powerOff = &powerOff;
+    planServices.fileOpener = &fileOpener;
+    planServices.notifier = &notifier;
+    planServices.databaseFile = services.programFolder.databaseFile();
+    planAlarms = std::make_unique<PlanAlarms>(clock, planServices);
+    companions.setPlanAlarms(planAlarms.get());
+    SleepWatcher sleepWatcher;
+    QObject::connect(&sleepWatcher, &SleepWatcher::resumed, planAlarms.get(), &PlanAlarms::resumed);
     QObject::connect(&clock, &ClockWindow::clockClosed, &app, &QCoreApplication::quit);
     QObject::connect(&instance, &SingleInstance::activationRequested, &clock, &ClockWindow::activate);
     CloseRequests closeRequests;

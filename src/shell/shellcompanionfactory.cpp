@@ -5,12 +5,12 @@
 
 std::unique_ptr<CompanionWindow> ShellCompanionFactory::createTaskForm(ClockControl &clock)
 {
+    if (!m_alarms)
+        return nullptr;
     PlannerServices services;
     services.dialogs = &m_dialogs;
     services.time = &m_time;
-    services.powerOff = &m_powerOff;
-    services.fileOpener = &m_fileOpener;
-    services.databaseFile = m_folder.databaseFile();
+    services.alarms = m_alarms;
     return std::make_unique<TaskForm>(clock, services);
 }
 

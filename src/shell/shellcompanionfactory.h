@@ -5,9 +5,7 @@
 #include "platform/programfolder.h"
 
 class Dialogs;
-class FileOpener;
-class PowerOff;
-class SoundPlayer;
+class PlanAlarms;
 class TimeSource;
 
 /// Makes the windows beside the clock with the program's services. Each area that brings such a window
@@ -15,18 +13,17 @@ class TimeSource;
 class ShellCompanionFactory : public CompanionFactory
 {
 public:
-    ShellCompanionFactory(Dialogs &dialogs, const ProgramFolder &folder, SoundPlayer &sound, TimeSource &time,
-        PowerOff &powerOff, FileOpener &fileOpener)
+    ShellCompanionFactory(Dialogs &dialogs, const ProgramFolder &folder, TimeSource &time)
         : m_dialogs(dialogs)
-        , m_folder(folder)
-        , m_sound(sound)
         , m_time(time)
-        , m_powerOff(powerOff)
-        , m_fileOpener(fileOpener)
         , m_editor(dialogs, folder, time)
     { }
 
-    /// The calendar tool: the planner's store and scheduler, which fire plans from the first tick on.
+    /// The planner's file and scheduler, which the program makes once the clock exists; the calendar tool
+    /// shows them.
+    void setPlanAlarms(PlanAlarms *alarms) { m_alarms = alarms; }
+
+    /// The calendar tool; empty until the planner exists.
     std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock) override;
     /// The reminder window, made at the first reminder.
     std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock) override;
@@ -42,10 +39,7 @@ public:
 
 private:
     Dialogs &m_dialogs;
-    ProgramFolder m_folder;
-    [[maybe_unused]] SoundPlayer &m_sound;
     TimeSource &m_time;
-    PowerOff &m_powerOff;
-    FileOpener &m_fileOpener;
+    PlanAlarms *m_alarms = nullptr;
     EditorWindows m_editor;
 };

@@ -3,6 +3,7 @@
 #include "testsupport/plantexts.h"
 
 #include <QTest>
+#include <ctime>
 
 Q_DECLARE_METATYPE(PlanRules::PurgeAction)
 
@@ -21,6 +22,17 @@ PlanRecord plan(const QString &status, const QString &recurrence, const QDate &d
     record.date = date;
     record.time = time;
     return record;
+}
+
+void useZone(const QByteArray &zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+QDateTime utc(const QString &text)
+{
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
 }
 
 } // namespace
@@ -154,6 +166,53 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(bool, due);
         QCOMPARE(PlanRules::isDueToday(plan(status, recurrence, date, time), now), due);
+    }
+
+    void occurrence_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QDateTime>("notBefore");
+        QTest::addColumn<QDateTime>("due");
+        const QByteArray berlin("Europe/Berlin");
+        const QByteArray newYork("America/New_York");
+        const QDate spring(2026, 3, 29);
+        const QDate autumn(2026, 10, 25);
+        QTest::newRow("winter day") << berlin << QDate(2026, 12, 13) << QTime(9, 0) << QDateTime()
+                                    << utc(QStringLiteral("2026-12-13T08:00:00Z"));
+        QTest::newRow("summer day") << berlin << QDate(2026, 7, 1) << QTime(9, 0, 0, 250) << QDateTime()
+                                    << utc(QStringLiteral("2026-07-01T07:00:00.250Z"));
+        QTest::newRow("just before the spring gap") << berlin << spring << QTime(1, 59, 59) << QDateTime()
+                                                    << utc(QStringLiteral("2026-03-29T00:59:59Z"));
+        QTest::newRow("in the spring gap: its end") << berlin << spring << QTime(2, 30) << QDateTime()
+                                                    << utc(QStringLiteral("2026-03-29T01:00:00Z"));
+        QTest::newRow("just after the spring gap") << berlin << spring << QTime(3, 0, 10) << QDateTime()
+                                                   << utc(QStringLiteral("2026-03-29T01:00:10Z"));
+        QTest::newRow("repeated in autumn: the first") << berlin << autumn << QTime(2, 30) << QDateTime()
+                                                       << utc(QStringLiteral("2026-10-25T00:30:00Z"));
+        QTest::newRow("repeated in autumn, the first passed")
+            << berlin << autumn << QTime(2, 30) << utc(QStringLiteral("2026-10-25T00:45:00Z"))
+            << utc(QStringLiteral("2026-10-25T01:30:00Z"));
+        QTest::newRow("New York's spring gap") << newYork << QDate(2026, 3, 8) << QTime(2, 30) << QDateTime()
+                                               << utc(QStringLiteral("2026-03-08T07:00:00Z"));
+        QTest::newRow("New York's autumn repeat") << newYork << QDate(2026, 11, 1) << QTime(1, 30)
+                                                  << QDateTime() << utc(QStringLiteral("2026-11-01T05:30:00Z"));
+        QTest::newRow("New York's autumn repeat, the first passed")
+            << newYork << QDate(2026, 11, 1) << QTime(1, 30) << utc(QStringLiteral("2026-11-01T05:45:00Z"))
+            << utc(QStringLiteral("2026-11-01T06:30:00Z"));
+    }
+
+    void occurrence()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QDateTime, notBefore);
+        QFETCH(QDateTime, due);
+        useZone(zone);
+        const QDateTime found = PlanRules::occurrence(plan(Pending, Daily, date, time), date, notBefore);
+        QCOMPARE(found.toUTC(), due);
     }
 
     void positionsInTheFixedLists_data()

@@ -1,6 +1,7 @@
 #include "planner/alarmclock.h"
 #include "planner/tabledefinition.h"
 #include "planner/taskform.h"
+#include "reminder/poweroffcountdown.h"
 #include "reminder/reminderwindow.h"
 #include "testsupport/fakeclockcontrol.h"
 #include "testsupport/fakeservices.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -57,11 +59,13 @@ private slots:
         m_dialogs = FakeDialogs();
         m_powerOff.m_calls = 0;
         m_opener.m_opened.clear();
+        m_notifier.m_shown.clear();
     }
 
     void cleanup()
     {
         m_form.reset();
+        m_alarms.reset();
         m_clock.reset();
         m_factory.reset();
         m_dir.reset();
@@ -78,7 +82,7 @@ private slots:
         QVERIFY(!form.scheduler().isArmed());
         QVERIFY(!form.FindNextAlarmButton->isEnabled());
         QVERIFY(!form.alarmClock->isAlarmEnabled());
-        QVERIFY(!form.AlarmFormCreated);
+        QVERIFY(!m_factory->m_window);
         QCoreApplication::processEvents();
         QVERIFY(m_dialogs.m_messages.isEmpty());
     }
@@ -137,16 +141,31 @@ private slots:
         TaskForm &form = start();
         fireAt(form, QTime(9, 0, 30));
         QCOMPARE(storedStatus(QStringLiteral("plan")), Executed);
-        QCOMPARE(form.AlarmFormCreated, reminded);
         QCOMPARE(m_factory->m_window != nullptr, reminded);
         QCOMPARE(m_clock->m_trayAnimated, reminded);
         QCOMPARE(m_clock->m_reminderSounds, reminded ? 1 : 0);
-        QCOMPARE(m_powerOff.m_calls, powerOffs);
         QCOMPARE(m_opener.m_opened, opened);
+        QCOMPARE(m_notifier.m_shown,
+            reminded ? QStringList { QStringLiteral("plan|第一行\n第二行") } : QStringList());
         if (reminded) {
             QVERIFY(m_factory->m_window->isVisible());
             QCOMPARE(m_factory->m_window->AlarmInfoMemo->toPlainText(),
                 QStringLiteral("提醒: plan\n时间: 09:00:30\n\n\n第一行\n第二行"));
+        }
+        // A power-off waits a minute for the user, who can say no.
+        PowerOffCountdown *countdown = m_alarms->countdown();
+        QCOMPARE(countdown != nullptr, powerOffs > 0);
+        QCOMPARE(m_powerOff.m_calls, 0);
+        if (countdown) {
+            QVERIFY(countdown->isVisible());
+            QVERIFY(QRegularExpression(QStringLiteral("^Morvane将在5[89]秒后关闭计算机$"))
+                        .match(countdown->CountLabel->text())
+                        .hasMatch());
+            tickUntil(QTime(9, 1, 29));
+            QCOMPARE(m_powerOff.m_calls, 0);
+            tickUntil(QTime(9, 1, 31));
+            QCOMPARE(m_powerOff.m_calls, powerOffs);
+            QVERIFY(!countdown->isVisible());
         }
         // The next plan is armed, and the grid's row is the plan that fired.
         QCOMPARE(form.alarmClock->alarmTime(), QTime(11, 0));
@@ -290,26 +309,46 @@ private slots:
     }
 
 private:
-    TaskForm &start()
+    PlanAlarms &startAlarms()
     {
-        PlannerServices services;
+        PlanAlarmServices services;
         services.dialogs = &m_dialogs;
         services.time = &m_time;
         services.powerOff = &m_powerOff;
         services.fileOpener = &m_opener;
+        services.notifier = &m_notifier;
         services.databaseFile = m_path;
+        m_alarms = std::make_unique<PlanAlarms>(*m_clock, services);
+        return *m_alarms;
+    }
+
+    TaskForm &start()
+    {
+        if (!m_alarms)
+            startAlarms();
+        PlannerServices services;
+        services.dialogs = &m_dialogs;
+        services.time = &m_time;
+        services.alarms = m_alarms.get();
         m_form = std::make_unique<TaskForm>(*m_clock, services);
         return *m_form;
     }
 
-    // Runs the alarm clock's checks every 450 ms from just before `time` until just after it.
-    void fireAt(TaskForm &form, const QTime &time)
+    // The clock's ticks, a second apart, from where the time is up to `time` today.
+    void tickUntil(const QTime &time)
+    {
+        const QDateTime until(m_time.now().date(), time);
+        while (m_time.now() < until) {
+            m_time.advance(1000);
+            m_clock->ticks().tick(m_time.now());
+        }
+    }
+
+    // Ticks from just before `time` until just after it.
+    void fireAt(TaskForm &, const QTime &time)
     {
         m_time.set(QDateTime(m_time.now().date(), time).addMSecs(-900));
-        for (int i = 0; i < 5; ++i) {
-            form.alarmClock->check();
-            m_time.advance(AlarmClock::CheckInterval);
-        }
+        tickUntil(time.addMSecs(1200));
     }
 
     void addPlan(const QString &name, const QString &type, const QString &status, const QString &recurrence,
@@ -351,8 +390,10 @@ private:
     FakeDialogs m_dialogs;
     FakePowerOff m_powerOff;
     FakeFileOpener m_opener;
+    FakeNotifier m_notifier;
     std::unique_ptr<ReminderFactory> m_factory;
     std::unique_ptr<FakeClockControl> m_clock;
+    std::unique_ptr<PlanAlarms> m_alarms;
     std::unique_ptr<TaskForm> m_form;
 };
 

@@ -25,18 +25,25 @@ private slots:
         m_time.set(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
         m_clock = std::make_unique<FakeClockControl>();
         m_dialogs = FakeDialogs();
+        PlanAlarmServices alarmServices;
+        alarmServices.dialogs = &m_dialogs;
+        alarmServices.time = &m_time;
+        alarmServices.powerOff = &m_powerOff;
+        alarmServices.fileOpener = &m_opener;
+        alarmServices.notifier = &m_notifier;
+        alarmServices.databaseFile = m_dir->filePath(QStringLiteral("Data.edb"));
+        m_alarms = std::make_unique<PlanAlarms>(*m_clock, alarmServices);
         PlannerServices services;
         services.dialogs = &m_dialogs;
         services.time = &m_time;
-        services.powerOff = &m_powerOff;
-        services.fileOpener = &m_opener;
-        services.databaseFile = m_dir->filePath(QStringLiteral("Data.edb"));
+        services.alarms = m_alarms.get();
         m_form = std::make_unique<TaskForm>(*m_clock, services);
     }
 
     void cleanup()
     {
         m_form.reset();
+        m_alarms.reset();
         m_clock.reset();
         m_dir.reset();
     }
@@ -100,6 +107,8 @@ private:
     FakeDialogs m_dialogs;
     FakePowerOff m_powerOff;
     FakeFileOpener m_opener;
+    FakeNotifier m_notifier;
+    std::unique_ptr<PlanAlarms> m_alarms;
     std::unique_ptr<FakeClockControl> m_clock;
     std::unique_ptr<TaskForm> m_form;
 };

@@ -3,6 +3,7 @@
 #include "platform/autostart.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "platform/desktopnotifier.h"
 #include "platform/fileopener.h"
 #include "platform/poweroff.h"
 #include "platform/settingsstore.h"
@@ -149,6 +150,17 @@ class FakePowerOff : public PowerOff
 public:
     void powerOff() override { ++m_calls; }
     int m_calls = 0;
+};
+
+/// Records the notifications it was asked to show, as "summary|body".
+class FakeNotifier : public DesktopNotifier
+{
+public:
+    void notify(const QString &summary, const QString &body) override
+    {
+        m_shown.append(summary + QLatin1Char('|') + body);
+    }
+    QStringList m_shown;
 };
 
 /// Records the names it was asked to open.

@@ -1,0 +1,118 @@
+#include "reminder/poweroffcountdown.h"
+
+#include "clock/clockcontrol.h"
+#include "clock/clockticks.h"
+#include "platform/poweroff.h"
+#include "platform/timesource.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PowerOffCountdown::PowerOffCountdown(
+    ClockControl &clock, const TimeSource &time, PowerOff &powerOff, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_time(time)
+    , m_powerOff(powerOff)
+{
+    setObjectName(QStringLiteral("PowerOffCountdown"));
+    setWindowTitle(QStringLiteral("Morvane"));
+    QPalette face = palette();
+    face.setColor(QPalette::Window, QColor(231, 231, 231));
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    CountLabel = new QLabel(countText(Seconds), this);
+    CountLabel->setObjectName(QStringLiteral("CountLabel"));
+    CountLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = CountLabel->font();
+    bold.setBold(true);
+    CountLabel->setFont(bold);
+    PowerOffNowButton = new QPushButton(QStringLiteral("立即关机"), this);
+    PowerOffNowButton->setObjectName(QStringLiteral("PowerOffNowButton"));
+    CancelButton = new QPushButton(QStringLiteral("取消"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(PowerOffNowButton);
+    buttons->addWidget(CancelButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(14);
+    layout->addWidget(CountLabel);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(320, 110)));
+
+    connect(PowerOffNowButton, &QPushButton::clicked, this, &PowerOffCountdown::PowerOffNowButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &PowerOffCountdown::CancelButtonClick);
+    connect(&clock.ticks(), &ClockTicks::ticked, this, &PowerOffCountdown::tick);
+}
+
+QString PowerOffCountdown::countText(int seconds)
+{
+    return QStringLiteral("Morvane将在%1秒后关闭计算机").arg(seconds);
+}
+
+void PowerOffCountdown::start()
+{
+    if (isCounting())
+        return;
+    m_deadline = m_time.now().addSecs(Seconds);
+    CountLabel->setText(countText(Seconds));
+    show();
+    raise();
+    activateWindow();
+}
+
+void PowerOffCountdown::tick(const QDateTime &now)
+{
+    if (!isCounting())
+        return;
+    // Counted from the instant the plan fired: a wall clock moved meanwhile neither shortens nor lengthens
+    // the minute by much more than the move, and a count never runs backwards past its start.
+    const qint64 left = now.msecsTo(m_deadline);
+    if (left <= 0) {
+        finish(true);
+        return;
+    }
+    CountLabel->setText(countText(int(qMin<qint64>(Seconds, (left + 999) / 1000))));
+}
+
+void PowerOffCountdown::PowerOffNowButtonClick()
+{
+    finish(true);
+}
+
+void PowerOffCountdown::CancelButtonClick()
+{
+    finish(false);
+}
+
+void PowerOffCountdown::finish(bool powerOff)
+{
+    if (!isCounting())
+        return;
+    m_deadline = QDateTime();
+    hide();
+    if (powerOff)
+        m_powerOff.powerOff();
+}
+
+void PowerOffCountdown::closeEvent(QCloseEvent *event)
+{
+    // Closing the window is saying no.
+    event->accept();
+    finish(false);
+}
+
+void PowerOffCountdown::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QColor(127, 127, 127));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
