@@ -116,6 +116,17 @@ bool PlannerStore::open(const QString &path, const Reporter &report)
         return fail(message.isEmpty() ? notDatabaseMessage(path) : message);
     }
 
+    // A file that failed the check was promised to stay as it is: not even its journal mode changes, and
+    // the tables it can serve are read only.
+    if (!problems.isEmpty()) {
+        if (!reconnectReadOnly(path))
+            return fail(notDatabaseMessage(path));
+        m_open = true;
+        if (report)
+            report(problems.join(QLatin1Char('\n')));
+        return true;
+    }
+
     // Each post returns only once it is on the disk. WAL keeps that cheap and lets readers go on while
     // a row is written.
     QSqlQuery pragma(database());
@@ -141,6 +152,21 @@ void PlannerStore::close()
         }
         QSqlDatabase::removeDatabase(m_connection);
     }
+}
+
+bool PlannerStore::reconnectReadOnly(const QString &path)
+{
+    const QSet<QString> available = m_available;
+    const QHash<QString, QSet<QString>> indexed = m_indexed;
+    close();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
+    if (!db.open())
+        return false;
+    m_available = available;
+    m_indexed = indexed;
+    return true;
 }
 
 bool PlannerStore::connectFile(const QString &path, QString *error)

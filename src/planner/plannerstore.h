@@ -53,6 +53,7 @@ signals:
 private:
     bool create(const QString &path, QString *error);
     bool connectFile(const QString &path, QString *error);
+    bool reconnectReadOnly(const QString &path);
     QStringList checkTables();
     void readIndexes(const TableDefinition &table);
 

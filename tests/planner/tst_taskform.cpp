@@ -8,10 +8,13 @@
 #include "testsupport/testfiles.h"
 
 #include "testsupport/plantexts.h"
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -298,6 +301,95 @@ private slots:
         QCOMPARE(form.PlanTable().value(Name).toString(), QStringLiteral("新建任务"));
     }
 
+    void cancellingThePowerOffCallsNothing()
+    {
+        addPlan(QStringLiteral("off"), Shutdown, Pending, Once, QTime(9, 0, 30));
+        start();
+        fireAt(*m_form, QTime(9, 0, 30));
+        PowerOffCountdown *countdown = m_alarms->countdown();
+        QVERIFY(countdown && countdown->isVisible());
+        countdown->CancelButton->click();
+        tickUntil(QTime(9, 3));
+        QCOMPARE(m_powerOff.m_calls, 0);
+        QVERIFY(!countdown->isVisible());
+        // "立即关机" does not wait for the count.
+        addPlan(QStringLiteral("off again"), Shutdown, Pending, Once, QTime(9, 5));
+        m_alarms->ArmNextPlan();
+        fireAt(*m_form, QTime(9, 5));
+        countdown->PowerOffNowButton->click();
+        QCOMPARE(m_powerOff.m_calls, 1);
+        tickUntil(QTime(9, 7));
+        QCOMPARE(m_powerOff.m_calls, 1);
+    }
+
+    void oneShotPlansMissedWhileNotRunningAreListedQuietly()
+    {
+        addPlan(QStringLiteral("昨天的会"), PlanTexts::Reminder, Pending, Once, QTime(8, 30), {}, {},
+            Today.addDays(-1));
+        addPlan(QStringLiteral("关机"), Shutdown, Pending, Once, QTime(8, 45));
+        startAlarms();
+        QTRY_VERIFY(m_factory->m_window && m_factory->m_window->isVisible());
+        const QString memo = m_factory->m_window->AlarmInfoMemo->toPlainText();
+        QCOMPARE(
+            memo, QStringLiteral("错过的提醒:\n昨天的会  2026-12-13 08:30:00\n关机  2026-12-14 08:45:00"));
+        QCOMPARE(m_factory->m_window->UnCheckCount, 1);
+        QVERIFY(m_clock->m_trayAnimated);
+        QCOMPARE(m_clock->m_reminderSounds, 0);
+        QCOMPARE(m_powerOff.m_calls, 0);
+        QVERIFY(!m_alarms->countdown());
+        QCOMPARE(m_notifier.m_shown.size(), 1);
+        QVERIFY(m_notifier.m_shown.first().startsWith(QStringLiteral("错过的提醒|昨天的会")));
+        QCOMPARE(storedStatus(QStringLiteral("昨天的会")), QStringLiteral("(none)"));
+    }
+
+    void snoozingAddsAOneShotPlanThatComesAgain()
+    {
+        addPlan(QStringLiteral("喝水"), PlanTexts::Reminder, Pending, Daily, QTime(9, 0, 30),
+            QStringLiteral("一杯"));
+        start();
+        fireAt(*m_form, QTime(9, 0, 30));
+        ReminderWindow *window = m_factory->m_window;
+        QCOMPARE(window->SnoozeBox->currentText(), QStringLiteral("10分钟"));
+        window->SnoozeButton->click();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!m_clock->m_trayAnimated);
+        TableCursor plans(m_alarms->store(), TableDefinition::plans());
+        QVERIFY(plans.open());
+        QCOMPARE(plans.count(), 2);
+        QCOMPARE(m_form->alarmClock->alarmTime(), QTime(9, 10, 32));
+        tickUntil(QTime(9, 10, 33));
+        QVERIFY(window->isVisible());
+        QCOMPARE(
+            window->AlarmInfoMemo->toPlainText(), QStringLiteral("提醒: 喝水\n时间: 09:10:32\n\n\n一杯"));
+        QCOMPARE(m_clock->m_reminderSounds, 2);
+    }
+
+    void aFileWithoutThePlanTableIsNeverWritten()
+    {
+        // The notes and the ledger are there, the plans are not; the file keeps a rollback journal.
+        {
+            PlannerStore store;
+            QVERIFY(store.open(m_path, {}));
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+            db.setDatabaseName(m_path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("DROP TABLE \"计划表\"")));
+            QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+        const QByteArray before = readAll(m_path);
+        startAlarms();
+        m_clock->ticks().tick(m_time.now());
+        m_alarms.reset();
+        QCOMPARE(readAll(m_path), before);
+        QVERIFY(!QFile::exists(m_path + QStringLiteral("-wal")));
+    }
+
     void closingOnlyHides()
     {
         TaskForm &form = start();
@@ -352,13 +444,14 @@ private:
     }
 
     void addPlan(const QString &name, const QString &type, const QString &status, const QString &recurrence,
-        const QTime &time, const QString &description = QString(), const QString &file = QString())
+        const QTime &time, const QString &description = QString(), const QString &file = QString(),
+        const QDate &date = Today)
     {
         PlannerStore store;
         QVERIFY(store.open(m_path, {}));
         TableCursor plans(store, TableDefinition::plans());
         QVERIFY(plans.open() && plans.append());
-        plans.setValue(QStringLiteral("日期"), Today);
+        plans.setValue(QStringLiteral("日期"), date);
         plans.setValue(QStringLiteral("时间"), time);
         plans.setValue(QStringLiteral("类型"), type);
         plans.setValue(QStringLiteral("执行方式"), recurrence);
@@ -371,7 +464,7 @@ private:
 
     QString storedStatus(const QString &name)
     {
-        TableCursor plans(m_form->store(), TableDefinition::plans());
+        TableCursor plans(m_alarms->store(), TableDefinition::plans());
         if (!plans.open() || !plans.find(Name, name))
             return QStringLiteral("(none)");
         return plans.value(Status).toString();
