@@ -19,7 +19,8 @@ PlanAlarms::PlanAlarms(ClockControl &clock, const PlanAlarmServices &services, Q
     , m_services(services)
     , m_scheduler(m_store, *services.time)
 {
-    Q_ASSERT(services.dialogs && services.time && services.powerOff && services.fileOpener && services.notifier);
+    Q_ASSERT(
+        services.dialogs && services.time && services.powerOff && services.fileOpener && services.notifier);
     QString problem;
     m_store.open(m_services.databaseFile, [&problem](const QString &message) { problem = message; });
     QVector<MissedPlan> missed;
@@ -96,7 +97,8 @@ void PlanAlarms::perform(const PlanRecord &plan)
         break;
     case 1:
         if (!m_countdown)
-            m_countdown = std::make_unique<PowerOffCountdown>(m_clock, *m_services.time, *m_services.powerOff);
+            m_countdown
+                = std::make_unique<PowerOffCountdown>(m_clock, *m_services.time, *m_services.powerOff);
         m_countdown->start();
         break;
     case 2:
@@ -111,7 +113,8 @@ ReminderSink *PlanAlarms::reminders()
 {
     auto *sink = dynamic_cast<ReminderSink *>(m_clock.companions().alarmForm());
     if (sink && !m_snoozeHandlerSet) {
-        sink->setSnoozeHandler([this](const QVector<DueReminder> &reminders, int minutes) { snooze(reminders, minutes); });
+        sink->setSnoozeHandler(
+            [this](const QVector<DueReminder> &reminders, int minutes) { snooze(reminders, minutes); });
         m_snoozeHandlerSet = true;
     }
     return sink;
@@ -134,7 +137,8 @@ void PlanAlarms::showMissed(const QVector<MissedPlan> &missed)
     QStringList lines;
     for (const MissedPlan &plan : missed) {
         list.append({ plan.plan.name, plan.due, plan.plan.description });
-        lines.append(plan.plan.name + QStringLiteral("  ") + plan.due.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        lines.append(
+            plan.plan.name + QStringLiteral("  ") + plan.due.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     }
     if (ReminderSink *sink = reminders())
         sink->addMissed(list);

@@ -190,8 +190,8 @@ bool PlanScheduler::ArmNextPlan()
     const QDateTime from = qMax(now, m_checkedUntil);
     // Rows come in order of time of day, which is the order of their instants except on a day the offset
     // changes: there a later time of day can fall due earlier, so every row is looked at.
-    const bool offsetChanges
-        = QDateTime(today, QTime(0, 0)).offsetFromUtc() != QDateTime(today.addDays(1), QTime(0, 0)).offsetFromUtc();
+    const bool offsetChanges = QDateTime(today, QTime(0, 0)).offsetFromUtc()
+        != QDateTime(today.addDays(1), QTime(0, 0)).offsetFromUtc();
     std::optional<PlanRecord> next;
     QDateTime nextDue;
     const bool walked = walk([&](const PlanRecord &plan) {
@@ -290,8 +290,8 @@ void PlanScheduler::newDay(const QDateTime &now, Due &due)
     }
 }
 
-bool PlanScheduler::collect(const QDate &date, const QDateTime &after, const QDateTime &until,
-    const QDateTime &now, Due &due)
+bool PlanScheduler::collect(
+    const QDate &date, const QDateTime &after, const QDateTime &until, const QDateTime &now, Due &due)
 {
     QVector<std::pair<QDateTime, PlanRecord>> found;
     const bool walked = walk([&](const PlanRecord &plan) {
@@ -309,8 +309,8 @@ bool PlanScheduler::collect(const QDate &date, const QDateTime &after, const QDa
     }
     m_lookAgain = false;
     m_reported = false;
-    std::stable_sort(found.begin(), found.end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[instant, plan] : found) {
         markFired(plan, date, now);
         if (instant.msecsTo(now) <= PlanRules::OnTimeLimit)

@@ -101,8 +101,8 @@ private:
     };
 
     bool walk(const std::function<bool(const PlanRecord &)> &visit);
-    bool collect(const QDate &date, const QDateTime &after, const QDateTime &until, const QDateTime &now,
-        Due &due);
+    bool collect(
+        const QDate &date, const QDateTime &after, const QDateTime &until, const QDateTime &now, Due &due);
     bool mayFire(const PlanRecord &plan, const QDate &date) const;
     void markFired(const PlanRecord &plan, const QDate &date, const QDateTime &now);
     void retryMarks(const QDateTime &now);

@@ -10,7 +10,8 @@ class FreedesktopNotifier : public DesktopNotifier
 {
 public:
     /// `bus` is the session bus; tests hand in a private bus with a stand-in notification service.
-    explicit FreedesktopNotifier(const QString &iconName, const QDBusConnection &bus = QDBusConnection::sessionBus());
+    explicit FreedesktopNotifier(
+        const QString &iconName, const QDBusConnection &bus = QDBusConnection::sessionBus());
 
     void notify(const QString &summary, const QString &body) override;
 

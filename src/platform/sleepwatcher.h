@@ -10,7 +10,8 @@ class SleepWatcher : public QObject
     Q_OBJECT
 public:
     /// `bus` is the system bus; tests hand in a private bus with a stand-in for logind.
-    explicit SleepWatcher(const QDBusConnection &bus = QDBusConnection::systemBus(), QObject *parent = nullptr);
+    explicit SleepWatcher(
+        const QDBusConnection &bus = QDBusConnection::systemBus(), QObject *parent = nullptr);
 
 signals:
     void resumed();

@@ -19,7 +19,8 @@ class PowerOffCountdown : public QWidget
 public:
     static constexpr int Seconds = 60;
 
-    PowerOffCountdown(ClockControl &clock, const TimeSource &time, PowerOff &powerOff, QWidget *parent = nullptr);
+    PowerOffCountdown(
+        ClockControl &clock, const TimeSource &time, PowerOff &powerOff, QWidget *parent = nullptr);
 
     /// Starts the count and shows the window; a count already running goes on as it was.
     void start();

@@ -114,7 +114,8 @@ QString ReminderWindow::counterText(int count)
 
 QString ReminderWindow::missedLine(const DueReminder &missed)
 {
-    return missed.name + QStringLiteral("  ") + missed.due.toString(QStringLiteral("yyyy-MM-dd ")) + longTime(missed.due.time());
+    return missed.name + QStringLiteral("  ") + missed.due.toString(QStringLiteral("yyyy-MM-dd "))
+        + longTime(missed.due.time());
 }
 
 void ReminderWindow::startAfresh()

@@ -1,4 +1,5 @@
 #include "clock/clockwindow.h"
+#include "planner/planalarms.h"
 #include "platform/canberrasoundplayer.h"
 #include "platform/closerequests.h"
 #include "platform/desktop.h"
@@ -14,7 +15,6 @@
 #include "platform/timesource.h"
 #include "platform/windowshape.h"
 #include "platform/xdgautostart.h"
-#include "planner/planalarms.h"
 #include "shell/application.h"
 #include "shell/shellcompanionfactory.h"
 

@@ -3,7 +3,6 @@
 
 #include <QTest>
 
-
 class AlarmClockTest : public QObject
 {
     Q_OBJECT

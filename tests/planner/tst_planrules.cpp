@@ -185,19 +185,20 @@ private slots:
                                     << utc(QStringLiteral("2026-07-01T07:00:00.250Z"));
         QTest::newRow("just before the spring gap") << berlin << spring << QTime(1, 59, 59) << QDateTime()
                                                     << utc(QStringLiteral("2026-03-29T00:59:59Z"));
-        QTest::newRow("in the spring gap: its end") << berlin << spring << QTime(2, 30) << QDateTime()
-                                                    << utc(QStringLiteral("2026-03-29T01:00:00Z"));
+        QTest::newRow("in the spring gap: its end")
+            << berlin << spring << QTime(2, 30) << QDateTime() << utc(QStringLiteral("2026-03-29T01:00:00Z"));
         QTest::newRow("just after the spring gap") << berlin << spring << QTime(3, 0, 10) << QDateTime()
                                                    << utc(QStringLiteral("2026-03-29T01:00:10Z"));
-        QTest::newRow("repeated in autumn: the first") << berlin << autumn << QTime(2, 30) << QDateTime()
-                                                       << utc(QStringLiteral("2026-10-25T00:30:00Z"));
+        QTest::newRow("repeated in autumn: the first")
+            << berlin << autumn << QTime(2, 30) << QDateTime() << utc(QStringLiteral("2026-10-25T00:30:00Z"));
         QTest::newRow("repeated in autumn, the first passed")
             << berlin << autumn << QTime(2, 30) << utc(QStringLiteral("2026-10-25T00:45:00Z"))
             << utc(QStringLiteral("2026-10-25T01:30:00Z"));
         QTest::newRow("New York's spring gap") << newYork << QDate(2026, 3, 8) << QTime(2, 30) << QDateTime()
                                                << utc(QStringLiteral("2026-03-08T07:00:00Z"));
-        QTest::newRow("New York's autumn repeat") << newYork << QDate(2026, 11, 1) << QTime(1, 30)
-                                                  << QDateTime() << utc(QStringLiteral("2026-11-01T05:30:00Z"));
+        QTest::newRow("New York's autumn repeat")
+            << newYork << QDate(2026, 11, 1) << QTime(1, 30) << QDateTime()
+            << utc(QStringLiteral("2026-11-01T05:30:00Z"));
         QTest::newRow("New York's autumn repeat, the first passed")
             << newYork << QDate(2026, 11, 1) << QTime(1, 30) << utc(QStringLiteral("2026-11-01T05:45:00Z"))
             << utc(QStringLiteral("2026-11-01T06:30:00Z"));

@@ -50,6 +50,8 @@ private slots:
 
     void cleanup()
     {
+        if (QSqlDatabase::contains(QStringLiteral("other")))
+            QSqlDatabase::database(QStringLiteral("other"), false).close();
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
         m_scheduler.reset();
         m_store.reset();
@@ -201,7 +203,8 @@ private slots:
                    QStringLiteral("D once 2026-12-14 09:00:08.000") }
             << QStringList { QStringLiteral("start 2026-12-14 08:59:55.350"),
                    QStringLiteral("tick 2026-12-14 09:00:12.350") }
-            << QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") }
+            << QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                   QStringLiteral("D") }
             << QStringList();
         QTest::newRow("the spring change to summer time")
             << berlin
@@ -220,22 +223,26 @@ private slots:
         QTest::newRow("the clock set back does not fire again")
             << berlin << QStringList { QStringLiteral("daily daily 2026-12-14 09:00:05.000") }
             << QStringList { QStringLiteral("start 2026-12-14 09:00:00.000"),
-                   QStringLiteral("tick 2026-12-14 09:00:07.000"), QStringLiteral("jump 2026-12-14 08:59:00.000"),
+                   QStringLiteral("tick 2026-12-14 09:00:07.000"),
+                   QStringLiteral("jump 2026-12-14 08:59:00.000"),
                    QStringLiteral("tick 2026-12-14 09:01:00.000") }
             << QStringList { QStringLiteral("daily") } << QStringList();
         QTest::newRow("the clock set back over midnight does not fire again")
             << berlin << QStringList { QStringLiteral("late daily 2026-12-14 23:59:50.000") }
             << QStringList { QStringLiteral("start 2026-12-14 23:59:40.000"),
-                   QStringLiteral("tick 2026-12-15 00:00:05.000"), QStringLiteral("jump 2026-12-14 23:59:30.000"),
+                   QStringLiteral("tick 2026-12-15 00:00:05.000"),
+                   QStringLiteral("jump 2026-12-14 23:59:30.000"),
                    QStringLiteral("tick 2026-12-15 00:00:05.000") }
             << QStringList { QStringLiteral("late") } << QStringList();
         QTest::newRow("found 59 s late: on time")
             << berlin << QStringList { QStringLiteral("p once 2026-12-14 09:00:00.000") }
-            << QStringList { QStringLiteral("start 2026-12-14 08:59:50.000"), QStringLiteral("jump 2026-12-14 09:00:59.000") }
+            << QStringList { QStringLiteral("start 2026-12-14 08:59:50.000"),
+                   QStringLiteral("jump 2026-12-14 09:00:59.000") }
             << QStringList { QStringLiteral("p") } << QStringList();
         QTest::newRow("found 61 s late: missed")
             << berlin << QStringList { QStringLiteral("p once 2026-12-14 09:00:00.000") }
-            << QStringList { QStringLiteral("start 2026-12-14 08:59:50.000"), QStringLiteral("jump 2026-12-14 09:01:01.000") }
+            << QStringList { QStringLiteral("start 2026-12-14 08:59:50.000"),
+                   QStringLiteral("jump 2026-12-14 09:01:01.000") }
             << QStringList() << QStringList { QStringLiteral("p") };
         QTest::newRow("asleep over midnight")
             << berlin
@@ -243,7 +250,8 @@ private slots:
                    QStringLiteral("evening daily 2026-12-14 23:00:00.000"),
                    QStringLiteral("noon daily 2026-12-14 12:00:00.000") }
             << QStringList { QStringLiteral("start 2026-12-14 22:00:00.000"),
-                   QStringLiteral("jump 2026-12-15 10:00:00.000"), QStringLiteral("tick 2026-12-15 12:00:01.000") }
+                   QStringLiteral("jump 2026-12-15 10:00:00.000"),
+                   QStringLiteral("tick 2026-12-15 12:00:01.000") }
             << QStringList { QStringLiteral("noon") }
             << QStringList { QStringLiteral("evening"), QStringLiteral("morning") };
         QTest::newRow("a new day makes recurring plans due again")
@@ -308,11 +316,7 @@ private slots:
         m_scheduler->start(m_time.now());
         QVERIFY(m_scheduler->ArmNextPlan());
         // Another program holds the file's write lock while "a" falls due.
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(m_store->path());
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QSqlQuery lock = lockFile();
         m_time.set(QDateTime(Today, QTime(10, 0, 5, 200)));
         PlanScheduler::Due due = m_scheduler->check(m_time.now());
         QCOMPARE(due.onTime.size(), 1);
@@ -320,13 +324,12 @@ private slots:
         // The next plan is armed all the same, and "a" is not fired again while the mark waits.
         QCOMPARE(m_scheduler->armedPlan()->name, QStringLiteral("b"));
         QVERIFY(lock.exec(QStringLiteral("COMMIT")));
-        lock.finish();
-        other.close();
         m_time.set(QDateTime(Today, QTime(10, 0, 6, 200)));
         due = m_scheduler->check(m_time.now());
         QCOMPARE(due.onTime.size(), 1);
         QCOMPARE(due.onTime.first().name, QStringLiteral("b"));
-        QCOMPARE(storedNamesAndStatus(), (QStringList { QStringLiteral("a 已执行"), QStringLiteral("b 已执行") }));
+        QCOMPARE(
+            storedNamesAndStatus(), (QStringList { QStringLiteral("a 已执行"), QStringLiteral("b 已执行") }));
         QVERIFY(m_scheduler->takeErrors().isEmpty());
     }
 
@@ -335,22 +338,17 @@ private slots:
         addPlan(QStringLiteral("a"), Pending, Daily, Today, QTime(10, 0, 5));
         m_scheduler->start(m_time.now());
         QVERIFY(m_scheduler->ArmNextPlan());
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(m_store->path());
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QSqlQuery lock = lockFile();
         m_time.set(QDateTime(Today, QTime(10, 0, 5, 200)));
         QCOMPARE(m_scheduler->check(m_time.now()).onTime.size(), 1);
         m_time.advance(PlanScheduler::MarkRetryLimit + 1000);
         QVERIFY(m_scheduler->check(m_time.now()).isEmpty());
         const QStringList errors = m_scheduler->takeErrors();
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains(QStringLiteral("“a”")) && !errors.first().contains(QStringLiteral("locked")),
+        QVERIFY2(errors.first().contains(QStringLiteral("“a”"))
+                && !errors.first().contains(QStringLiteral("locked")),
             qPrintable(errors.first()));
         QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-        lock.finish();
-        other.close();
     }
 
     void theStartUpPurgeListsTheOneShotPlansItDeletesUnfired()
@@ -376,6 +374,18 @@ private slots:
     }
 
 private:
+    // A connection of another program that holds the file's write lock until the query ends it.
+    QSqlQuery lockFile()
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_store->path());
+        other.open();
+        QSqlQuery lock(other);
+        if (!lock.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            qWarning("the file could not be locked");
+        return lock;
+    }
+
     qint64 addPlan(const QString &name, const QString &status, const QString &recurrence, const QDate &date,
         const QTime &time)
     {

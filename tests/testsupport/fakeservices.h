@@ -2,8 +2,8 @@
 
 #include "platform/autostart.h"
 #include "platform/desktop.h"
-#include "platform/dialogs.h"
 #include "platform/desktopnotifier.h"
+#include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "platform/poweroff.h"
 #include "platform/settingsstore.h"
