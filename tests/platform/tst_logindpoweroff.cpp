@@ -1,7 +1,11 @@
 #include "platform/logindpoweroff.h"
+#include "platform/sleepwatcher.h"
 #include "testsupport/testfiles.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,6 +56,23 @@ private slots:
         }
         QCOMPARE(calls.size(), 1);
         QVERIFY2(calls.first().endsWith("PowerOff True"), calls.first().constData());
+    }
+
+    void tellsWhenTheMachineWakes()
+    {
+        SleepWatcher watcher(QDBusConnection::sessionBus());
+        QSignalSpy resumed(&watcher, &SleepWatcher::resumed);
+        for (const bool starting : { true, false }) {
+            QDBusMessage emitCall = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
+                QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.DBus.Mock"),
+                QStringLiteral("EmitSignal"));
+            emitCall << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForSleep")
+                     << QStringLiteral("b") << QVariantList { QVariant::fromValue(QDBusVariant(starting)) };
+            const QDBusMessage reply = QDBusConnection::sessionBus().call(emitCall);
+            QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+        }
+        // Going to sleep says nothing; waking says so once.
+        QTRY_COMPARE_WITH_TIMEOUT(resumed.size(), 1, 10000);
     }
 
 private:

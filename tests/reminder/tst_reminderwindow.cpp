@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
 #include <QTime>
 #include <QToolButton>
@@ -161,6 +162,51 @@ private slots:
         QCOMPARE(window.AlarmInfoMemo->toPlainText(), memo);
         QCOMPARE(window.UnCheckAlarmLabel->text(), label);
         QCOMPARE(window.UnCheckCount, count);
+    }
+
+    void missedPlansFollowTheRemindersThatCameOnTime()
+    {
+        FakeClockControl clock;
+        ReminderWindow window(clock);
+        window.addReminder(QStringLiteral("A"), QTime(8, 0), QString());
+        window.addMissed({ { QStringLiteral("早会"), QDateTime(QDate(2026, 12, 13), QTime(9, 0)), {} },
+            { QStringLiteral("周报"), QDateTime(QDate(2026, 12, 14), QTime(17, 30, 5)), {} } });
+        window.addReminder(QStringLiteral("B"), QTime(8, 0), QString());
+        const QString separator = QStringLiteral("\n\n") + Rule + QStringLiteral("\n\n");
+        QCOMPARE(window.AlarmInfoMemo->toPlainText(),
+            QStringLiteral("提醒: A\n时间: 08:00:00\n\n") + separator + QStringLiteral("提醒: B\n时间: 08:00:00\n\n")
+                + QStringLiteral("\n\n错过的提醒:\n早会  2026-12-13 09:00:00\n周报  2026-12-14 17:30:05"));
+        QCOMPARE(window.UnCheckCount, 3);
+    }
+
+    void theSeparatorIsOneLineAndTheCounterStaysReadable_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("as designed") << 381;
+        QTest::newRow("narrowest") << 130;
+    }
+
+    void theSeparatorIsOneLineAndTheCounterStaysReadable()
+    {
+        QFETCH(int, width);
+        FakeClockControl clock;
+        ReminderWindow window(clock);
+        for (int i = 0; i < 12; ++i)
+            window.addReminder(QStringLiteral("R%1").arg(i), QTime(8, 0), QString());
+        window.resize(width, window.height());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLabel *label = window.UnCheckAlarmLabel;
+        QVERIFY(label->isVisible() && label->width() >= 90);
+        QVERIFY(!label->geometry().intersects(window.CheckButton->geometry()));
+        QVERIFY(label->text().startsWith(QStringLiteral("未被确认")));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        if (width == 381) {
+            QCOMPARE(label->text(), QStringLiteral("未被确认的提醒: 11个"));
+            const QPlainTextEdit *memo = window.AlarmInfoMemo;
+            QVERIFY(memo->fontMetrics().horizontalAdvance(Rule) <= memo->viewport()->width());
+        }
+        // The newest reminder is scrolled into view.
+        QVERIFY(window.AlarmInfoMemo->verticalScrollBar()->value() > 0);
     }
 
     void acknowledgingHidesAndStopsTheTray()
