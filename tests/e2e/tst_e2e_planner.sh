@@ -14,10 +14,14 @@ check "the file holds the plan table" wait_for 5 bash -c "sqlite3 '$DATABASE' '.
 kill -TERM "$CLOCK_PID"
 check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
 
-# A workday plan for 09:00:05, read on Monday 14 December 2026 from 08:59:55 on.
+# A workday plan for 09:00:05, another in the same second and a one-shot plan three seconds later, read on
+# Monday 14 December 2026 from 08:59:55 on; a one-shot plan of the day before was missed.
 sqlite3 "$DATABASE" <<'SQL'
 INSERT INTO "计划表" ("日期", "时间", "类型", "执行方式", "名称", "说明", "状态", "文件")
 VALUES ('2026-12-01', '09:00:05.000', '任务提醒', '每工作日定时执行', '周会', '带上季度报告', '未执行', ''),
+       ('2026-12-01', '09:00:05.600', '任务提醒', '每日定时执行', '同一秒', '', '未执行', ''),
+       ('2026-12-14', '09:00:08.000', '任务提醒', '执行一次', '三秒后', '', '未执行', ''),
+       ('2026-12-13', '10:00:00.000', '任务提醒', '执行一次', '昨天的', '', '未执行', ''),
        ('2026-12-14', '23:00:00.000', '任务提醒', '执行一次', '晚些时候', '', '未执行', '');
 SQL
 with_faketime '2026-12-14 08:59:55' "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
@@ -30,8 +34,12 @@ reminder_shown() { [ -n "$(reminder_window)" ]; }
 reminder_hidden() { [ -z "$(reminder_window)" ]; }
 status_of() { sqlite3 "$DATABASE" "SELECT \"状态\" FROM \"计划表\" WHERE \"名称\" = '$1'"; }
 
-check "the reminder window comes up at 09:00:05" wait_for 40 reminder_shown
+check "the missed plan brings the reminder window up at the start" wait_for 15 reminder_shown
+check "the missed plan is gone from the file" test -z "$(status_of 昨天的)"
+fired() { test "$(status_of "$1")" = "已执行"; }
+check "every plan of 09:00:05 to 09:00:08 fires" wait_for 40 fired 三秒后
 check "the plan is marked executed in the file (got $(status_of 周会))" test "$(status_of 周会)" = "已执行"
+check "the plan of the same second fired too" test "$(status_of 同一秒)" = "已执行"
 check "the later plan is still pending" test "$(status_of 晚些时候)" = "未执行"
 window=$(reminder_window)
 read -r x y w h < <(window_geometry "$window")
