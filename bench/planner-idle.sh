@@ -4,6 +4,8 @@
 # "Data.edb" with a plan armed for late in the day and the reminder window not yet made. Prints CPU
 # seconds per minute (all threads), RSS and PSS of each, and the difference.
 # Usage: bench/planner-idle.sh <program folder of the clock alone> [seconds]   (default 60)
+# With TARROWIN_BENCH_PLANS=N the planner's table also holds N plans due on other days; given build/bin as
+# the clock alone, that compares the idle cost of N plans with that of none.
 set -euo pipefail
 if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
     TARROWIN_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
@@ -63,12 +65,18 @@ sqlite3 "$work/planner/program/Data.edb" "INSERT INTO \"计划表\" (\"日期\",
     \"状态\") VALUES (date('now'), '23:59:59.000', '任务提醒', '每日定时执行', '晚安', '未执行'),
     (date('now'), '07:00:00.000', '任务提醒', '每工作日定时执行', '起床', '未执行'),
     (date('now', '+3 days'), '12:00:00.000', '打开文件', '执行一次', '报表', '未执行')"
+if [ "${TARROWIN_BENCH_PLANS:-0}" -gt 0 ]; then
+    sqlite3 "$work/planner/program/Data.edb" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n
+        WHERE i < ${TARROWIN_BENCH_PLANS}) INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\",
+        \"名称\", \"状态\") SELECT date('now', '+10 days'), printf('%02d:%02d:%02d.000', i % 24, i % 60, i % 59),
+        '任务提醒', '每周当日定时执行', 'plan ' || i, '未执行' FROM n"
+fi
 
 pid_alone=$(run alone)
 pids+=("$pid_alone")
 pid_planner=$(run planner)
 pids+=("$pid_planner")
-sleep 3 # past the first tick, which makes the calendar tool and arms the plan
+sleep 3 # past the start, which opens the file and arms the plan, and the first ticks
 
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d\n", sum }'; }
 kib() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/smaps_rollup"; }

@@ -181,8 +181,6 @@ void ClockWindow::ClockTimerActionExecute()
     const QDateTime now = m_services.time->now();
     setTimeText(m_formatter.format(timeFormat(), now));
 
-    m_companions.createWindows();
-
     if (!m_settings.DisOCHint) {
         const int hour = m_chime.hourToStrike(m_services.time->now());
         if (hour >= 0)

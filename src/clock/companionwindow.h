@@ -43,8 +43,8 @@ private:
     std::function<void()> m_closedHandler;
 };
 
-/// Makes the windows beside the clock, each when it is first needed: the calendar tool, the options window
-/// and the preview on the clock's first tick, in that order, and the reminder window at the first reminder.
+/// Makes the windows beside the clock, each when it is first needed: the calendar tool and the options
+/// window with its preview by the menu's commands, the reminder window at the first reminder.
 /// Each gets the clock it serves. A window that is not part of this build comes back empty, which is
 /// what the defaults here return.
 class CompanionFactory

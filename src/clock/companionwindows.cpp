@@ -42,16 +42,24 @@ std::unique_ptr<CompanionWindow> CompanionWindows::made(
     return window;
 }
 
-void CompanionWindows::createWindows()
+void CompanionWindows::makeTaskForm()
 {
-    if (m_formsCreated)
+    if (m_taskFormCreated)
         return;
-    if (m_factory) {
+    m_taskFormCreated = true;
+    if (m_factory)
         m_taskForm = made(m_factory->createTaskForm(m_clock), &CompanionWindows::taskFormClosed);
+}
+
+void CompanionWindows::makeEditor()
+{
+    if (m_editorCreated)
+        return;
+    m_editorCreated = true;
+    if (m_factory) {
         m_optionForm = made(m_factory->createOptionForm(m_clock), &CompanionWindows::optionFormClosed);
         m_prevForm = made(m_factory->createPrevForm(m_clock), &CompanionWindows::prevFormClosed);
     }
-    m_formsCreated = true;
 }
 
 CompanionWindow *CompanionWindows::alarmForm()
@@ -66,7 +74,7 @@ CompanionWindow *CompanionWindows::alarmForm()
 
 void CompanionWindows::showOptionPage(int page)
 {
-    createWindows();
+    makeEditor();
     if (m_taskShown) {
         m_taskShown = false;
         if (m_taskForm)
@@ -93,7 +101,7 @@ void CompanionWindows::showOptionPage(int page)
 
 void CompanionWindows::showCalendar()
 {
-    createWindows();
+    makeTaskForm();
     if (m_optionShown) {
         if (m_optionForm)
             m_optionForm->closeWindow();

@@ -7,9 +7,9 @@
 
 /// The windows beside the clock and the rules by which the clock's menu shows, hides, places and reloads
 /// them: the options window on its general page (menu tag 1) or its look page with the preview to its
-/// right (tag 2), the calendar tool (tag 3), never the editor and the calendar tool together. Windows are
-/// made through the factory on the first tick, or by the first command that needs them; the reminder
-/// window at the first reminder.
+/// right (tag 2), the calendar tool (tag 3), never the editor and the calendar tool together. Each window is
+/// made through the factory by the first command that needs it (the options window and the preview
+/// together), the reminder window at the first reminder: a clock at rest carries none of them.
 class CompanionWindows
 {
 public:
@@ -19,8 +19,6 @@ public:
     CompanionWindows(const CompanionWindows &) = delete;
     CompanionWindows &operator=(const CompanionWindows &) = delete;
 
-    /// Makes the calendar tool, the options window and the preview, in this order, once.
-    void createWindows();
     /// Menu tags 1 and 2: the options window on page 0 (general) or 1 (look, with the preview).
     void showOptionPage(int page);
     /// Menu tag 3: the calendar tool, closing the editor and its preview.
@@ -38,8 +36,7 @@ public:
     /// The reminder window, made at the first call (the first reminder); null when not part of this build.
     CompanionWindow *alarmForm();
 
-    /// The menu's flags: the windows were made; each window was shown by the menu and not closed since.
-    bool formsCreated() const { return m_formsCreated; }
+    /// The menu's flags: each window was shown by the menu and not closed since.
     bool optionShown() const { return m_optionShown; }
     bool prevShown() const { return m_prevShown; }
     bool taskShown() const { return m_taskShown; }
@@ -53,6 +50,8 @@ private:
     std::unique_ptr<CompanionWindow> made(
         std::unique_ptr<CompanionWindow> window, void (CompanionWindows::*closed)());
     void closePreview();
+    void makeTaskForm();
+    void makeEditor();
 
     ClockControl &m_clock;
     CompanionFactory *m_factory;
@@ -60,7 +59,8 @@ private:
     std::unique_ptr<CompanionWindow> m_optionForm;
     std::unique_ptr<CompanionWindow> m_prevForm;
     std::unique_ptr<CompanionWindow> m_alarmForm;
-    bool m_formsCreated = false;
+    bool m_taskFormCreated = false;
+    bool m_editorCreated = false;
     bool m_alarmFormCreated = false;
     bool m_optionShown = false;
     bool m_prevShown = false;

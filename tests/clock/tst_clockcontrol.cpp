@@ -26,7 +26,7 @@ private slots:
     {
         ClockFixture f;
         ClockWindow &clock = f.start();
-        clock.ClockTimerActionExecute();
+        clock.companions().showCalendar();
         QCOMPARE(f.companions.m_clock, static_cast<ClockControl *>(&clock));
     }
 

@@ -16,7 +16,7 @@ private:
         clock.ClockMenuActionExecute(clock.menu()->commandAction(tag));
     }
 
-    // A started clock after its first tick, with the windows beside it made.
+    // A started clock after its first tick.
     static ClockWindow &startWithWindows(ClockFixture &f)
     {
         ClockWindow &clock = f.start();
@@ -101,18 +101,15 @@ private slots:
         QVERIFY(!clock.companions().taskShown() && clock.companions().optionShown());
     }
 
-    void commandBeforeTheFirstTickCreatesTheWindows()
+    void commandBeforeTheFirstTickMakesItsWindow()
     {
         ClockFixture f;
         ClockWindow &clock = f.start();
         run(clock, ClockMenu::TaskListCommand);
-        QVERIFY(clock.companions().formsCreated());
-        QCOMPARE(f.companions.m_log.mid(0, 3),
-            (QStringList { QStringLiteral("create task"), QStringLiteral("create option"),
-                QStringLiteral("create preview") }));
+        QCOMPARE(f.companions.m_created, QStringList { QStringLiteral("task") });
         QVERIFY(clock.companions().taskShown());
         clock.ClockTimerActionExecute();
-        QCOMPARE(f.companions.m_log.count(QStringLiteral("create task")), 1);
+        QCOMPARE(f.companions.m_created, QStringList { QStringLiteral("task") });
     }
 
     void hideCommandTogglesCaptionAndClock()

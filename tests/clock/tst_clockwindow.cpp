@@ -27,7 +27,7 @@ private slots:
         QVERIFY(clock.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(clock.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(CaptureAppearance(clock).FormWidth, 130);
-        QVERIFY(!clock.companions().formsCreated() && !clock.companions().optionShown()
+        QVERIFY(!clock.companions().taskForm() && !clock.companions().optionShown()
             && !clock.companions().taskShown() && !clock.companions().prevShown());
         QVERIFY(f.dialogs.m_messages.isEmpty());
     }
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(clock.pos(), QPoint(1024 - 130, 0)); // settings still read and applied
         QCOMPARE(f.autostart.m_writes, 1);
         clock.ClockTimerActionExecute(); // and the tick runs
-        QVERIFY(clock.companions().formsCreated());
+        QCOMPARE(clock.label().text, f.time.now().toString(QStringLiteral("hh")));
 
         // The exit save keeps the picture, so the skin works again once the file is back.
         QVERIFY(clock.close());
@@ -315,17 +315,15 @@ private slots:
         QCOMPARE(clock.label().text, QStringLiteral("9:05"));
     }
 
-    void firstTickCreatesTheOtherWindowsOnceInOrder()
+    void theTickMakesNoWindow()
     {
+        // A clock at rest carries no window beside it; the menu's commands make them.
         ClockFixture f;
         ClockWindow &clock = f.start();
+        clock.ClockTimerActionExecute();
+        clock.ClockTimerActionExecute();
+        QVERIFY(f.companions.m_created.isEmpty());
         QVERIFY(f.companions.m_log.isEmpty());
-        clock.ClockTimerActionExecute();
-        clock.ClockTimerActionExecute();
-        const QStringList expected = { QStringLiteral("create task"), QStringLiteral("create option"),
-            QStringLiteral("create preview") };
-        QCOMPARE(f.companions.m_log, expected);
-        QVERIFY(clock.companions().formsCreated());
     }
 
     void hourlyChime_data()

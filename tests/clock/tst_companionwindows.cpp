@@ -8,19 +8,21 @@ class TestCompanionWindows : public QObject
     Q_OBJECT
 
 private slots:
-    void windowsAreMadeOnceInOrderForTheClock()
+    void eachWindowIsMadeOnceByTheFirstCommandThatNeedsIt()
     {
         FakeCompanionFactory factory;
         FakeClockControl clock(&factory);
         CompanionWindows &windows = clock.companions();
-        QVERIFY(!windows.formsCreated());
-        windows.createWindows();
-        windows.createWindows();
-        const QStringList expected = { QStringLiteral("create task"), QStringLiteral("create option"),
-            QStringLiteral("create preview") };
-        QCOMPARE(factory.m_log, expected);
+        windows.tick(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        QVERIFY(factory.m_created.isEmpty());
+        windows.showCalendar();
+        QCOMPARE(factory.m_created, QStringList { QStringLiteral("task") });
+        windows.showOptionPage(0);
+        windows.showOptionPage(1);
+        windows.showCalendar();
+        QCOMPARE(factory.m_created,
+            (QStringList { QStringLiteral("task"), QStringLiteral("option"), QStringLiteral("preview") }));
         QCOMPARE(factory.m_clock, &clock);
-        QVERIFY(windows.formsCreated());
     }
 
     void reminderWindowIsMadeByTheFirstReminderOnly()
@@ -28,12 +30,13 @@ private slots:
         FakeCompanionFactory factory;
         FakeClockControl clock(&factory);
         CompanionWindows &windows = clock.companions();
-        windows.createWindows();
-        QVERIFY(!factory.m_log.contains(QStringLiteral("create alarm")));
+        windows.showCalendar();
+        windows.showOptionPage(1);
+        QVERIFY(!factory.m_created.contains(QStringLiteral("alarm")));
         CompanionWindow *first = windows.alarmForm();
         QVERIFY(first);
         QCOMPARE(windows.alarmForm(), first);
-        QCOMPARE(factory.m_log.count(QStringLiteral("create alarm")), 1);
+        QCOMPARE(factory.m_created.count(QStringLiteral("alarm")), 1);
     }
 
     void userClosingTheEditorClosesThePreview()
@@ -74,7 +77,7 @@ private slots:
         FakeClockControl clock(&factory);
         CompanionWindows &windows = clock.companions();
         const QDateTime now(QDate(2026, 12, 13), QTime(10, 0));
-        windows.createWindows();
+        windows.showOptionPage(0);
         windows.tick(now);
         QCOMPARE(fake(windows.prevForm())->m_ticks, 0);
         windows.showOptionPage(1);
@@ -92,7 +95,7 @@ private slots:
         windows.showOptionPage(1);
         windows.showCalendar();
         windows.tick(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-        QVERIFY(windows.formsCreated());
+        QVERIFY(!windows.taskForm() && !windows.optionForm() && !windows.prevForm());
         QVERIFY(!windows.optionShown() && !windows.prevShown() && !windows.taskShown());
         QVERIFY(!windows.alarmForm());
     }

@@ -8,8 +8,8 @@ make_program_folder
 DATABASE="$PROGRAM_DIR/Data.edb"
 start_clock
 check "the clock window appears" wait_for 10 clock_visible
-# The calendar tool is made on the clock's first tick, with the file.
-check "the clock makes Data.edb on its first tick" wait_for 15 test -s "$DATABASE"
+# The planner opens the file when the clock starts.
+check "the clock makes Data.edb when it starts" wait_for 15 test -s "$DATABASE"
 
 task_window() { xdotool search --onlyvisible --name '^日历工具框$' 2>/dev/null | head -n1; }
 task_shown() { [ -n "$(task_window)" ]; }

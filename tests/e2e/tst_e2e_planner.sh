@@ -9,7 +9,7 @@ DATABASE="$PROGRAM_DIR/Data.edb"
 
 # The first start makes the file with its tables.
 start_clock
-check "the clock makes Data.edb on its first tick" wait_for 15 test -s "$DATABASE"
+check "the clock makes Data.edb when it starts" wait_for 15 test -s "$DATABASE"
 check "the file holds the plan table" wait_for 5 bash -c "sqlite3 '$DATABASE' '.tables' | grep -q 计划表"
 kill -TERM "$CLOCK_PID"
 check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"

@@ -47,7 +47,7 @@ run_lane() {
         XDG_RUNTIME_DIR="$dir/runtime" TMPDIR="$dir/tmp" XDG_CONFIG_HOME="$dir/config" QT_QPA_PLATFORM=offscreen \
             with_faketime '2026-12-14 08:59:59' "$dir/program/tarrowin" > /dev/null 2>&1 &
         local pid=$!
-        # The file is made on the first tick, about a second after the start; plans fire from then on.
+        # The file is made at the start; plans fire from then on.
         sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.2f", 0.6 + rand() * 3 }')"
         if ! kill -KILL "$pid" 2>/dev/null; then
             result="lane $lane round $round: the program ended before it was killed"

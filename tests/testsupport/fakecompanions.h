@@ -59,8 +59,8 @@ public:
     QRect m_geometry { 100, 80, 400, 300 };
 };
 
-/// Makes FakeCompanions named "task", "option", "preview" and "alarm", logging "create <name>", and keeps
-/// the clock each was made for.
+/// Makes FakeCompanions named "task", "option", "preview" and "alarm", listing each name in m_created, and
+/// keeps the clock each was made for.
 class FakeCompanionFactory : public CompanionFactory
 {
 public:
@@ -83,12 +83,13 @@ public:
 
     std::unique_ptr<CompanionWindow> make(const QString &name, ClockControl &clock)
     {
-        m_log.append(QStringLiteral("create ") + name);
+        m_created.append(name);
         m_clock = &clock;
         return std::make_unique<FakeCompanion>(name, &m_log);
     }
 
     QStringList m_log;
+    QStringList m_created;
     ClockControl *m_clock = nullptr;
 };
 
