@@ -25,7 +25,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString log = dir.filePath(QStringLiteral("calls.log"));
-        QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
+        QString python
+            = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
         if (python.isEmpty())
             python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         QProcess mock;
@@ -35,7 +36,8 @@ private slots:
         mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         mock.start();
         QVERIFY(mock.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QDBusConnection::sessionBus().interface()->isServiceRegistered(Service), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered(Service), 20000);
 
         FreedesktopNotifier notifier(QStringLiteral("tarrowin"), QDBusConnection::sessionBus());
         notifier.notify(QStringLiteral("开会"), QStringLiteral("带上<报告>"));
