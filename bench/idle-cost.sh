@@ -3,7 +3,9 @@
 # showing the time) and the classic "xclock -digital -update 1". For each it prints the start-up time to a
 # mapped window, the CPU seconds used per minute (all threads) and the resident and proportional memory.
 # Usage: bench/idle-cost.sh [seconds]   (default 60; needs a built build/bin/tarrowin and build/bench;
-# TARROWIN_BENCH_PROGRAM_DIR names another program folder to measure, such as an older build's bin/)
+# TARROWIN_BENCH_PROGRAM_DIR names another program folder to measure, such as an older build's bin/;
+# TARROWIN_BENCH_PLANS=N fills the clock's "Data.edb" with N plans of other days and one armed for late
+# today. Run it under LANG=C.UTF-8 and LANG=zh_CN.UTF-8 to see what the Chinese fonts cost.)
 set -euo pipefail
 # Everything runs on a session bus of its own that ends with the script.
 if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
@@ -58,6 +60,21 @@ start() {
     startup_of[$name]=$((($(now_ns) - begin) / 1000000))
 }
 
+if [ "${TARROWIN_BENCH_PLANS:-0}" -gt 0 ]; then
+    # A first start makes the file; the plans go in while the program is not running.
+    "$work/program/tarrowin" > /dev/null 2>&1 &
+    first=$!
+    until [ -s "$work/program/Data.edb" ]; do sleep 0.1; done
+    sleep 1
+    kill "$first"
+    wait "$first" 2>/dev/null || true
+    sqlite3 "$work/program/Data.edb" "INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\",
+        \"状态\") VALUES (date('now'), '23:59:59.000', '任务提醒', '每日定时执行', '晚安', '未执行');
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${TARROWIN_BENCH_PLANS})
+        INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\", \"状态\")
+        SELECT date('now', '+10 days'), printf('%02d:%02d:%02d.000', i % 24, i % 60, i % 59), '任务提醒',
+        '每周当日定时执行', 'plan ' || i, '未执行' FROM n"
+fi
 start tarrowin '^Morvane$' "$work/program/tarrowin"
 start floor '^Tarrowin floor$' build/bench/bench_labelclock
 start xclock '^xclock$' xclock -digital -update 1

@@ -5,8 +5,8 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTime>
 #include <QToolButton>
@@ -174,7 +174,8 @@ private slots:
         window.addReminder(QStringLiteral("B"), QTime(8, 0), QString());
         const QString separator = QStringLiteral("\n\n") + Rule + QStringLiteral("\n\n");
         QCOMPARE(window.AlarmInfoMemo->toPlainText(),
-            QStringLiteral("提醒: A\n时间: 08:00:00\n\n") + separator + QStringLiteral("提醒: B\n时间: 08:00:00\n\n")
+            QStringLiteral("提醒: A\n时间: 08:00:00\n\n") + separator
+                + QStringLiteral("提醒: B\n时间: 08:00:00\n\n")
                 + QStringLiteral("\n\n错过的提醒:\n早会  2026-12-13 09:00:00\n周报  2026-12-14 17:30:05"));
         QCOMPARE(window.UnCheckCount, 3);
     }
