@@ -97,7 +97,7 @@ make_program_folder() {
     PROGRAM_DIR="$E2E_WORK/program"
     rm -rf "$PROGRAM_DIR"
     mkdir -p "$PROGRAM_DIR"
-    cp "$E2E_PROGRAM_BUILD_DIR/tarrowin" "$PROGRAM_DIR/"
+    cp "$E2E_PROGRAM_BUILD_DIR/tarrowin" "$E2E_PROGRAM_BUILD_DIR/tarrowin.portable" "$PROGRAM_DIR/"
     cp -r "$E2E_PROGRAM_BUILD_DIR/res" "$PROGRAM_DIR/"
     [ -d "$E2E_PROGRAM_BUILD_DIR/csk" ] && cp -r "$E2E_PROGRAM_BUILD_DIR/csk" "$PROGRAM_DIR/"
     # A clock started from the build folder leaves its last look there; a fresh folder has none.
