@@ -115,5 +115,6 @@ QString ProgramFolder::databaseFile() const
 
 bool ProgramFolder::makeUserFolder() const
 {
-    return QDir().mkpath(m_user);
+    // The skin folder too: the editor's save dialog opens in it and, like the save itself, makes no folder.
+    return QDir().mkpath(skinFolder());
 }

@@ -65,7 +65,8 @@ public:
     /// "Data.edb" of userPath(): the planner's database.
     QString databaseFile() const;
 
-    /// Creates the folder the program writes into when it is missing; false when that fails.
+    /// Creates the folder the program writes into and its skin folder when they are missing; false when
+    /// that fails.
     bool makeUserFolder() const;
 
 private:

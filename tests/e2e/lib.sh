@@ -27,6 +27,12 @@ check() { # check "what" command...
     shift
     if "$@"; then pass "$what"; else fail "$what"; fi
 }
+# A check the rest of the test depends on: when it fails the test ends there.
+require() {
+    check "$@" && return 0
+    finish
+    exit 1
+}
 
 # Starts Xvfb at 1024x768 on a free display and a window manager on it.
 start_desktop() {
@@ -167,6 +173,27 @@ popup_windows() {
     done
 }
 popup_window() { popup_windows | head -n1; }
+
+popup_open() { [ -n "$(popup_window)" ]; }
+# Windows found by their titles; Chinese titles match only in a UTF-8 locale (LC_ALL=C.UTF-8).
+named_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+shown() { [ -n "$(named_window "$1")" ]; }
+gone() { [ -z "$(named_window "$1")" ]; }
+# Prints a window's "x y width height", or fails for no window (xwininfo would wait for a click).
+geometry_of() { [ -n "$1" ] && window_geometry "$1"; }
+
+# "编辑外观" is the third of the clock menu's six entries of equal height; it is clicked as a person would.
+# While the clock has just appeared its window manager may still take the menu away again; then the
+# person opens it once more.
+open_editor() {
+    local x y w h mx my mw mh
+    read -r x y w h < <(geometry_of "$(clock_window)") || return 1
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+    wait_for 3 popup_open || return 1
+    read -r mx my mw mh < <(geometry_of "$(popup_window)") || return 1
+    xdotool mousemove $((mx + mw / 2)) $((my + mh * 5 / 12)) click 1
+    wait_for 3 shown 时钟设置
+}
 
 clock_window() { xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n1; }
 clock_visible() { [ -n "$(clock_window)" ]; }

@@ -149,7 +149,7 @@ private slots:
         const ProgramFolder folder = ProgramFolder::installed(root.filePath(QStringLiteral("share")), user);
         QVERIFY(!QFileInfo::exists(user));
         QVERIFY(folder.makeUserFolder());
-        QVERIFY(QFileInfo(user).isDir());
+        QVERIFY(QFileInfo(folder.skinFolder()).isDir());
     }
 };
 

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs one test process as an unprivileged user, "nobody" when root runs it, with a temporary home,
+# runtime, config and temporary folder of its own and a private session bus: file permissions bind that
+# user, where root may write into read-only files and folders.
+set -euo pipefail
+scratch=$(mktemp -d /tmp/tarrowin-unprivileged.XXXXXX)
+chmod 755 "$scratch"
+mkdir -p "$scratch"/{home,runtime,config,tmp}
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$scratch"/{home,runtime,config,tmp}
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+chmod 700 "$scratch/runtime"
+status=0
+"${as_user[@]}" env -i PATH="$PATH" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" \
+    XDG_CONFIG_HOME="$scratch/config" TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen \
+    dbus-run-session -- "$@" || status=$?
+# A failed test leaves its files for inspection.
+if [ "$status" -eq 0 ]; then rm -rf "$scratch"; else echo "test files kept in $scratch"; fi
+exit "$status"
