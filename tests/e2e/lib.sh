@@ -29,8 +29,10 @@ check() { # check "what" command...
 }
 # A check the rest of the test depends on: when it fails the test ends there.
 require() {
-    check "$@" && return 0
-    finish
+    local before=$FAILURES
+    check "$@"
+    [ "$FAILURES" -eq "$before" ] && return 0
+    finish || true
     exit 1
 }
 
@@ -198,6 +200,18 @@ open_editor() {
 clock_window() { xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n1; }
 clock_visible() { [ -n "$(clock_window)" ]; }
 clock_hidden() { [ -z "$(clock_window)" ]; }
+# descendant PID NAME: prints the process of that name among the descendants of PID.
+descendant() {
+    local child
+    for child in $(pgrep -P "$1"); do
+        if [ "$(ps -o comm= -p "$child")" = "$2" ]; then
+            echo "$child"
+            return 0
+        fi
+        descendant "$child" "$2" && return 0
+    done
+    return 1
+}
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # Prints "x y width height" of a window.

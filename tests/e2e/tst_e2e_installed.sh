@@ -57,13 +57,16 @@ check "an unknown option prints nothing on the standard output" test ! -s "$E2E_
 
 start_desktop
 start_tray
-as_user DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb LANG=zh_CN.UTF-8 QT_LOGGING_RULES=tarrowin.folder.info=true \
+# A Chinese user: Qt's own texts follow LANGUAGE. The character set stays UTF-8 (C.UTF-8, the one UTF-8
+# locale every Debian machine has), which the X tools need to find the windows by their Chinese titles.
+as_user DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANGUAGE=zh_CN \
+    QT_LOGGING_RULES=tarrowin.folder.info=true \
     dbus-run-session -- "$PREFIX/bin/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
 CLOCK_PID=$!
 E2E_PIDS+=($CLOCK_PID)
 clock_started() {
     local pid
-    pid=$(pgrep -P "$CLOCK_PID" -x tarrowin) || return 1
+    pid=$(descendant "$CLOCK_PID" tarrowin) || return 1
     E2E_PIDS+=($pid)
 }
 require "the program starts as the user" wait_for 10 clock_started
@@ -82,13 +85,19 @@ form_close=(278 218)
 xdotool mousemove $((ex + skin_save[0])) $((ey + skin_save[1])) click 1
 require "保存当前外观 opens the save dialog" wait_for 10 shown 保存当前外观
 dialog=$(named_window 保存当前外观)
-read -r dx dy dw dh < <(geometry_of "$dialog")
-screenshot file-dialog-zh_CN > /dev/null
-convert "$E2E_WORK/file-dialog-zh_CN.png" -crop "${dw}x${dh}+${dx}+${dy}" +repage -resize 200% \
-    "$E2E_WORK/file-dialog.png"
-tesseract "$E2E_WORK/file-dialog.png" "$E2E_WORK/file-dialog" -l chi_sim > /dev/null 2>&1
-chinese_words() { grep -o -e 取消 -e 名称 -e 类型 -e 计算机 -e 文件 "$E2E_WORK/file-dialog.txt" | sort -u | wc -l; }
-check "Qt's file dialog speaks Chinese (found $(chinese_words) of its words)" test "$(chinese_words)" -ge 2
+# The dialog as the user sees it, read back: Qt's own labels ("文件名称", "文件类型", "取消") in Chinese.
+dialog_words() {
+    local dx dy dw dh
+    read -r dx dy dw dh < <(geometry_of "$dialog") || return 1
+    screenshot file-dialog-zh_CN > /dev/null
+    convert "$E2E_WORK/file-dialog-zh_CN.png" -crop "${dw}x${dh}+${dx}+${dy}" +repage -resize 200% \
+        "$E2E_WORK/file-dialog.png"
+    tesseract "$E2E_WORK/file-dialog.png" "$E2E_WORK/file-dialog" -l chi_sim > /dev/null 2>&1 || return 1
+    grep -o -e 取消 -e 名称 -e 类型 -e 计算机 -e 查找 "$E2E_WORK/file-dialog.txt" | sort -u | wc -l
+}
+speaks_chinese() { [ "$(dialog_words)" -ge 2 ]; }
+check "Qt's file dialog speaks Chinese" wait_for 15 speaks_chinese
+timeout 5 xdotool windowactivate --sync "$dialog" 2> /dev/null || true
 xdotool type --delay 50 Mine
 xdotool key Return
 check "the saved skin lands in the user's skin folder" wait_for 10 test -s "$USER_DATA/csk/Mine.csk"
