@@ -72,4 +72,10 @@ check_package() {
     deb=$(ls build/package/tarrowin_*.deb)
     dpkg-deb --info "$deb"
     lintian --fail-on error --display-info "$deb"
+    # The packaged program answers from its unpacked tree, without a display.
+    local unpacked
+    unpacked=$(mktemp -d)
+    dpkg-deb -x "$deb" "$unpacked"
+    env -u DISPLAY "$unpacked/usr/bin/tarrowin" --version
+    rm -rf "$unpacked"
 }

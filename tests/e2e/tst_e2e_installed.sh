@@ -25,11 +25,28 @@ mkdir -p "$USER_HOME" "$E2E_WORK/runtime" "$E2E_WORK/install"
 chmod 700 "$E2E_WORK/runtime"
 [ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$USER_HOME" "$E2E_WORK/runtime"
 
-cmake -DBUILD_DIR="$E2E_BUILD_DIR" -DPREFIX="$PREFIX" -DSCRATCH="$E2E_WORK/install" \
-    -P "$(dirname "$0")/install-tree.cmake" > "$E2E_WORK/install.log"
-chmod -R a-w "$PREFIX"
+# A Chinese user: Qt's own texts follow LANGUAGE. The character set stays UTF-8 (C.UTF-8, the one UTF-8
+# locale every Debian machine has), which the X tools need to find the windows by their Chinese titles.
+start_installed_clock() {
+    as_user DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANGUAGE=zh_CN \
+        QT_LOGGING_RULES=tarrowin.folder.info=true \
+        dbus-run-session -- "$PREFIX/bin/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
+    CLOCK_PID=$!
+    E2E_PIDS+=($CLOCK_PID)
+}
+clock_started() {
+    local pid
+    pid=$(descendant "$CLOCK_PID" tarrowin) || return 1
+    E2E_PIDS+=($pid)
+}
+install_tree() {
+    cmake -DBUILD_DIR="$E2E_BUILD_DIR" -DPREFIX="$PREFIX" -DSCRATCH="$E2E_WORK/install" \
+        -P "$(dirname "$0")/install-tree.cmake" > "$E2E_WORK/install.log"
+    chmod -R a-w "$PREFIX"
+    prefix_state > "$E2E_WORK/prefix-before.txt"
+}
 prefix_state() { find "$PREFIX" -printf '%p %s %m %T@\n' | sort; }
-prefix_state > "$E2E_WORK/prefix-before.txt"
+install_tree
 require "the executable is installed in bin/" test -x "$PREFIX/bin/tarrowin"
 check "no portable marker is installed" test ! -e "$PREFIX/bin/tarrowin.portable"
 
@@ -57,18 +74,7 @@ check "an unknown option prints nothing on the standard output" test ! -s "$E2E_
 
 start_desktop
 start_tray
-# A Chinese user: Qt's own texts follow LANGUAGE. The character set stays UTF-8 (C.UTF-8, the one UTF-8
-# locale every Debian machine has), which the X tools need to find the windows by their Chinese titles.
-as_user DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANGUAGE=zh_CN \
-    QT_LOGGING_RULES=tarrowin.folder.info=true \
-    dbus-run-session -- "$PREFIX/bin/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
-CLOCK_PID=$!
-E2E_PIDS+=($CLOCK_PID)
-clock_started() {
-    local pid
-    pid=$(descendant "$CLOCK_PID" tarrowin) || return 1
-    E2E_PIDS+=($pid)
-}
+start_installed_clock
 require "the program starts as the user" wait_for 10 clock_started
 require "the clock window appears" wait_for 10 clock_visible
 check "the program knows it is installed" grep -q '^tarrowin.folder: installed' "$E2E_WORK/clock.log"
@@ -139,5 +145,25 @@ check "the settings are saved" test -s "$USER_HOME/.config/Brisquel/Tarrowin.con
 prefix_state > "$E2E_WORK/prefix-after.txt"
 check "nothing under the prefix changed" diff "$E2E_WORK/prefix-before.txt" "$E2E_WORK/prefix-after.txt"
 check "the user owns what the program wrote" test -z "$(find "$USER_HOME" ! -user "$(as_user id -un)")"
+
+# A newer build installed over this one, and a skin of a portable copy moved into the user's skin folder by
+# the user: nothing of the user's is lost, and the moved skin is offered.
+(cd "$USER_DATA" && md5sum csk/Mine.csk csk/Default.csk) > "$E2E_WORK/user-before.txt"
+chmod -R u+w "$PREFIX"
+install_tree
+as_user cp "$E2E_PROGRAM_BUILD_DIR/csk/Amber.csk" "$USER_DATA/csk/Carried.csk"
+start_installed_clock
+require "the program starts again after the new install" wait_for 10 clock_started
+check "the clock window appears again" wait_for 10 clock_visible
+check "the user's skins are kept" bash -c "cd '$USER_DATA' && md5sum --check --quiet '$E2E_WORK/user-before.txt'"
+database_holds_tables() { [ "$(sqlite3 "$USER_DATA/Data.edb" 'SELECT count(*) FROM sqlite_master')" -gt 0 ]; }
+check "the database is kept" database_holds_tables
+require "the skins submenu opens again" wait_for 30 skins_menu_text
+check "the moved skin is offered ($(head -n1 "$E2E_WORK/skins.txt"))" grep -q 'Carried' "$E2E_WORK/skins.txt"
+check "the saved skin is still offered" grep -q 'Mine' "$E2E_WORK/skins.txt"
+wmctrl -c Morvane
+check "the clock ends again" wait_for 10 process_ended "$CLOCK_PID"
+prefix_state > "$E2E_WORK/prefix-after.txt"
+check "nothing under the new prefix changed" diff "$E2E_WORK/prefix-before.txt" "$E2E_WORK/prefix-after.txt"
 
 finish
