@@ -151,7 +151,8 @@ check "the user owns what the program wrote" test -z "$(find "$USER_HOME" ! -use
 (cd "$USER_DATA" && md5sum csk/Mine.csk csk/Default.csk) > "$E2E_WORK/user-before.txt"
 chmod -R u+w "$PREFIX"
 install_tree
-as_user cp "$E2E_PROGRAM_BUILD_DIR/csk/Amber.csk" "$USER_DATA/csk/Carried.csk"
+cp "$E2E_PROGRAM_BUILD_DIR/csk/Amber.csk" "$USER_DATA/csk/Carried.csk"
+[ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$USER_DATA/csk/Carried.csk"
 start_installed_clock
 require "the program starts again after the new install" wait_for 10 clock_started
 check "the clock window appears again" wait_for 10 clock_visible
