@@ -120,7 +120,10 @@ skins_menu_text() {
     # "更改外观" is the first entry; its submenu opens beside it.
     xdotool mousemove $((mx + mw / 2)) $((my + 15))
     two_popups() { [ "$(popup_windows | wc -l)" -ge 2 ]; }
-    wait_for 3 two_popups || return 1
+    if ! wait_for 5 two_popups; then
+        xdotool key Escape Escape
+        return 1
+    fi
     screenshot skins-menu > /dev/null
     for popup in $(popup_windows); do
         read -r x y w h < <(geometry_of "$popup")
