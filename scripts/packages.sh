@@ -1,12 +1,14 @@
 # Debian packages the clock needs, sourced by run.sh and test.sh.
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-    qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-shape0-dev libcanberra-dev)
-RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core libcanberra0 libcanberra-pulse)
+    qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-shape0-dev libcanberra-dev librsvg2-bin)
+RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core libcanberra0 libcanberra-pulse
+    qt6-translations-l10n)
 TEST_PACKAGES=(dbus-bin xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps
     x11-xserver-utils python3-dbusmock faketime sqlite3 tesseract-ocr tesseract-ocr-chi-sim)
-# Continuous integration also checks the formatting and compiles the fuzz target with clang.
-CI_PACKAGES=(clang clang-format libclang-rt-dev)
+# Continuous integration also checks the formatting, compiles the fuzz target with clang, and makes and
+# checks the Debian package (dpkg-shlibdeps comes with dpkg-dev).
+CI_PACKAGES=(clang clang-format libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev)
 
 # Installs whichever of the named packages are missing; quick when all are there.
 ensure_packages() {
@@ -57,4 +59,23 @@ check_fuzz_target() {
         -DTARROWIN_FUZZ=ON -DTARROWIN_WERROR=ON -DTARROWIN_BUILD_TESTS=OFF -DTARROWIN_BUILD_BENCH=OFF
     cmake --build build-fuzz --target fuzz_skinreader
     build-fuzz/bin/fuzz_skinreader tests/data/skinfile/*.csk
+}
+
+# Validates the menu entry and the AppStream metadata, makes the Debian package from build/ into
+# build/package/ and has lintian check it: errors fail, warnings and information are listed.
+check_package() {
+    desktop-file-validate data/org.brisquel.Tarrowin.desktop
+    appstreamcli validate --no-net data/org.brisquel.Tarrowin.metainfo.xml
+    rm -rf build/package
+    cpack --config build/CPackConfig.cmake -B build/package
+    local deb
+    deb=$(ls build/package/tarrowin_*.deb)
+    dpkg-deb --info "$deb"
+    lintian --fail-on error --display-info "$deb"
+    # The packaged program answers from its unpacked tree, without a display.
+    local unpacked
+    unpacked=$(mktemp -d)
+    dpkg-deb -x "$deb" "$unpacked"
+    env -u DISPLAY "$unpacked/usr/bin/tarrowin" --version
+    rm -rf "$unpacked"
 }

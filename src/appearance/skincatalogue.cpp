@@ -45,6 +45,14 @@ QStringList SkinCatalogue::enumerateSkinFiles(const QString &skinFolder)
     return names;
 }
 
+QStringList SkinCatalogue::enumerateSkinFolders(const QStringList &skinFolders)
+{
+    QStringList names;
+    for (const QString &folder : skinFolders)
+        names += enumerateSkinFiles(folder);
+    return names;
+}
+
 void SkinCatalogue::build(const QStringList &namesInEnumerationOrder)
 {
     m_names.clear();

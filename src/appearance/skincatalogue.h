@@ -25,6 +25,10 @@ public:
     /// folder listing gives them. Folders and anything that is not a file are left out; the suffix is
     /// matched without regard to case. A missing folder gives an empty list.
     static QStringList enumerateSkinFiles(const QString &skinFolder);
+    /// The names of every folder in turn, as enumerateSkinFiles() gives them. Built in this order, the
+    /// names of a later folder end above those of an earlier one, and a name found twice ends where the
+    /// later folder has it.
+    static QStringList enumerateSkinFolders(const QStringList &skinFolders);
 
     /// Empties the list, adds each name on top in turn (so the last one ends first) and removes "Default".
     void build(const QStringList &namesInEnumerationOrder);

@@ -103,8 +103,7 @@ void ClockWindow::showPendingReports()
 void ClockWindow::LoadLastOptionActionExecute()
 {
     // A failure in one step is reported and the next steps still run, so the clock never starts frozen.
-    if (QFileInfo::exists(
-            SkinCatalogue::skinFile(m_services.programFolder.skinFolder(), SkinCatalogue::defaultSkinName())))
+    if (QFileInfo::exists(m_services.programFolder.skinFile(SkinCatalogue::defaultSkinName())))
         applyDefaultSkin();
     else
         ApplyBuiltInAppearance(*this);
@@ -136,9 +135,8 @@ void ClockWindow::applyDefaultSkin()
     // Unlike a skin chosen from the menu, the default look goes on past a picture that is missing: the
     // user's text, format and font still show, and the saved skin keeps naming the picture.
     try {
-        const QString pictureError = ApplyAppearancePastPicture(*this,
-            ReadSkinFile(SkinCatalogue::skinFile(
-                m_services.programFolder.skinFolder(), SkinCatalogue::defaultSkinName())));
+        const QString pictureError = ApplyAppearancePastPicture(
+            *this, ReadSkinFile(m_services.programFolder.skinFile(SkinCatalogue::defaultSkinName())));
         if (!pictureError.isEmpty())
             report(pictureError);
     } catch (const AppearanceError &error) {
@@ -213,7 +211,7 @@ void ClockWindow::ClockTimerActionExecute()
 
 void ClockWindow::SkinListClick(const QString &name)
 {
-    const QString path = SkinCatalogue::skinFile(m_services.programFolder.skinFolder(), name);
+    const QString path = m_services.programFolder.skinFile(name);
     try {
         ApplyAppearance(*this, ReadSkinFile(path));
     } catch (const AppearanceError &error) {
@@ -433,7 +431,7 @@ void ClockWindow::removeSkin(const QString &name)
 
 void ClockWindow::refreshSkins()
 {
-    m_catalogue.build(SkinCatalogue::enumerateSkinFiles(m_services.programFolder.skinFolder()));
+    m_catalogue.build(SkinCatalogue::enumerateSkinFolders(m_services.programFolder.skinFolders()));
 }
 
 void ClockWindow::setTrayAnimated(bool on)

@@ -64,7 +64,7 @@ OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs,
     , m_preview(preview)
     , m_dialogs(dialogs)
     , m_programFolder(folder.path())
-    , m_skinFolder(folder.skinFolder())
+    , m_folder(folder)
     , m_time(time)
 {
     setObjectName(QStringLiteral("OptionForm"));

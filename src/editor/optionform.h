@@ -2,6 +2,7 @@
 
 #include "appearance/skinnedtitlebar.h"
 #include "appearance/timeformatter.h"
+#include "platform/programfolder.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -12,7 +13,6 @@ struct LookProperty;
 class ClockControl;
 class ColorBox;
 class Dialogs;
-class ProgramFolder;
 class TimeSource;
 class FontBox;
 class NumberBox;
@@ -146,7 +146,7 @@ private:
     PrevForm &m_preview;
     Dialogs &m_dialogs;
     QString m_programFolder;
-    QString m_skinFolder;
+    ProgramFolder m_folder;
     TimeSource &m_time;
     TimeFormatter m_formatter;
     bool m_placed = false;

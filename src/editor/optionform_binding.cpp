@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -274,7 +275,7 @@ void OptionForm::SkinFileLSActionExecute(QAbstractButton *button)
 
 void OptionForm::openSkin()
 {
-    const QString path = chooseFile(QStringLiteral("打开外观文件"), SkinFilter, m_skinFolder);
+    const QString path = chooseFile(QStringLiteral("打开外观文件"), SkinFilter, m_folder.skinFolder());
     if (path.isEmpty())
         return;
     const IniFile file = IniFile::load(path);
@@ -288,12 +289,16 @@ void OptionForm::saveSkin()
 {
     FileRequest request;
     request.caption = QStringLiteral("保存当前外观");
-    request.start = m_skinFolder;
+    request.start = m_folder.skinFolder();
     request.filter = SkinFilter;
     request.defaultSuffix = SkinSuffix;
-    const QString path = m_dialogs.saveFile(request, this);
-    if (path.isEmpty())
+    const QString chosen = m_dialogs.saveFile(request, this);
+    if (chosen.isEmpty())
         return;
+    // The shipped skins of an installed program cannot be changed; saving one keeps the user's copy.
+    const QString path = m_folder.writableSkinFile(chosen);
+    if (path != chosen)
+        QDir().mkpath(QFileInfo(path).absolutePath());
     // Written as the exit save writes: the whole file at once or not at all, and only over a regular file
     // or through a link to one, so a failed save leaves no half-written skin and nothing else is replaced.
     WriteSkinFile(path, controlsLook());

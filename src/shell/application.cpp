@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <exception>
 
 Application::Application(int &argc, char **argv, Dialogs &dialogs)
@@ -12,7 +14,18 @@ Application::Application(int &argc, char **argv, Dialogs &dialogs)
 {
     setApplicationName(QStringLiteral("Tarrowin"));
     setOrganizationName(QStringLiteral("Brisquel"));
+    setApplicationVersion(QStringLiteral(TARROWIN_VERSION));
+    setDesktopFileName(DesktopFileName);
     setQuitOnLastWindowClosed(false);
+    loadQtTranslations();
+}
+
+void Application::loadQtTranslations()
+{
+    // A language without Qt's translation installed keeps Qt's English texts.
+    if (m_qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&m_qtTranslator);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
 class Dialogs;
 
@@ -12,6 +13,8 @@ class Application : public QApplication
 public:
     /// The title the program is known by; the single-instance guard builds its names from it.
     static inline const QString Title = QStringLiteral("Morvane (DELVOR 3.0 特别版)");
+    /// The name of the desktop entry and the AppStream metadata, after the settings' organisation.
+    static inline const QString DesktopFileName = QStringLiteral("org.brisquel.Tarrowin");
 
     Application(int &argc, char **argv, Dialogs &dialogs);
 
@@ -25,5 +28,10 @@ public:
     static void useExactScaleFactors();
 
 private:
+    /// Qt's own texts (file and colour dialogs, context menus) in the user's language, from Qt's
+    /// translation files; the program's own texts are written in Chinese already.
+    void loadQtTranslations();
+
     Dialogs &m_dialogs;
+    QTranslator m_qtTranslator;
 };

@@ -16,14 +16,45 @@
 #include "platform/windowshape.h"
 #include "platform/xdgautostart.h"
 #include "shell/application.h"
+#include "shell/commandline.h"
 #include "shell/shellcompanionfactory.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcProgramFolder, "tarrowin.folder", QtWarningMsg)
+
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // Help and the version are answered before Qt starts, so they need no display and no session bus.
+    const CommandLine early(argumentList(argc, argv));
+    if (early.outcome() != CommandLine::Outcome::Run && !early.mayHoldQtOptions())
+        return early.finish();
+
     Application::preferX11Platform();
     Application::useExactScaleFactors();
     QtDialogs dialogs(Application::Title);
     Application app(argc, argv, dialogs);
+    // The application object has taken out its own options; what is left must be ours.
+    if (early.outcome() != CommandLine::Outcome::Run) {
+        const CommandLine line(QCoreApplication::arguments());
+        if (line.outcome() != CommandLine::Outcome::Run)
+            return line.finish();
+    }
+
+    const ProgramFolder programFolder = ProgramFolder::ofExecutable();
+    qCInfo(lcProgramFolder, "%s", qUtf8Printable(programFolder.reason()));
 
     SingleInstance instance(Application::Title);
     if (!instance.acquire())
@@ -50,13 +81,17 @@ int main(int argc, char *argv[])
     services.dialogs = &dialogs;
     services.windowShape = &windowShape;
     services.taskbar = &taskbar;
-    services.programFolder = ProgramFolder::ofExecutable();
+    // A first start of an installed program finds no folder of its own yet.
+    if (!programFolder.makeUserFolder())
+        qCWarning(lcProgramFolder, "cannot create %s", qUtf8Printable(programFolder.userPath()));
+    services.programFolder = programFolder;
     ShellCompanionFactory companions(dialogs, services.programFolder, time);
     services.companions = &companions;
     services.executablePath = QCoreApplication::applicationFilePath();
 
     // The planner outlives the clock's windows, the calendar tool among them, which show its plans.
-    FreedesktopNotifier notifier(QStringLiteral("tarrowin"));
+    // The icon is the one the desktop entry names.
+    FreedesktopNotifier notifier(Application::DesktopFileName);
     std::unique_ptr<PlanAlarms> planAlarms;
     ClockWindow clock(services);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,7 @@ private slots:
     void changedIsSignalledOncePerChange();
     void enumerateSkinFilesTakesOnlySkinFiles();
     void enumerateMissingFolderIsEmpty();
+    void usersSkinsEndAboveTheShippedOnes();
 };
 
 void TestSkinCatalogue::buildListsInReverseEnumerationOrderWithoutDefault_data()
@@ -303,6 +305,29 @@ void TestSkinCatalogue::enumerateMissingFolderIsEmpty()
     QVERIFY(dir.isValid());
     QVERIFY(SkinCatalogue::enumerateSkinFiles(dir.filePath(QStringLiteral("csk"))).isEmpty());
     QVERIFY(SkinCatalogue::enumerateSkinFiles(QString()).isEmpty());
+}
+
+void TestSkinCatalogue::usersSkinsEndAboveTheShippedOnes()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("shipped")) && root.mkpath(QStringLiteral("user")));
+    QVERIFY(touch(root.filePath(QStringLiteral("shipped/Amber.csk"))));
+    QVERIFY(touch(root.filePath(QStringLiteral("shipped/Ocean.csk"))));
+    QVERIFY(touch(root.filePath(QStringLiteral("user/Mine.csk"))));
+    QVERIFY(touch(root.filePath(QStringLiteral("user/amber.csk"))));
+    QVERIFY(touch(root.filePath(QStringLiteral("user/Default.csk"))));
+
+    SkinCatalogue catalogue;
+    catalogue.build(SkinCatalogue::enumerateSkinFolders({ root.filePath(QStringLiteral("shipped")),
+        root.filePath(QStringLiteral("missing")), root.filePath(QStringLiteral("user")) }));
+    // A user's skin named like a shipped one is listed once, among the user's, above the shipped ones.
+    const QStringList names = catalogue.names();
+    QCOMPARE(names.size(), 3);
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cbegin() + 2),
+        QSet<QString>({ QStringLiteral("Mine"), QStringLiteral("amber") }));
+    QCOMPARE(names.last(), QStringLiteral("Ocean"));
 }
 
 QTEST_GUILESS_MAIN(TestSkinCatalogue)

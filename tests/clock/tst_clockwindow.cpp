@@ -381,6 +381,36 @@ private slots:
         QVERIFY(clock.isVisible());
     }
 
+    // An installed program starts with the shipped default look, offers the shipped skins below the user's,
+    // and its exit save writes the user's default, leaving the shipped one as it was.
+    void installedProgramReadsShippedSkinsAndWritesTheUsers()
+    {
+        ClockFixture f;
+        const QString shipped = f.folder.filePath(QStringLiteral("share/csk"));
+        const QString users = f.folder.filePath(QStringLiteral("user/csk"));
+        f.services.programFolder = ProgramFolder::installed(
+            f.folder.filePath(QStringLiteral("share")), f.folder.filePath(QStringLiteral("user")));
+        QVERIFY(QDir().mkpath(shipped) && QDir().mkpath(users));
+        ClockAppearance wide = BuiltInAppearance();
+        wide.FormWidth = 300;
+        WriteSkinFile(SkinCatalogue::skinFile(shipped, QStringLiteral("Default")), wide);
+        ClockAppearance narrow = BuiltInAppearance();
+        narrow.FormWidth = 150;
+        WriteSkinFile(SkinCatalogue::skinFile(shipped, QStringLiteral("Night")), narrow);
+        WriteSkinFile(SkinCatalogue::skinFile(users, QStringLiteral("Mine")), BuiltInAppearance());
+        const QByteArray shippedDefault
+            = readAll(SkinCatalogue::skinFile(shipped, QStringLiteral("Default")));
+
+        ClockWindow &clock = f.start();
+        QCOMPARE(clock.width(), 300);
+        QCOMPARE(clock.catalogue().names(), QStringList({ QStringLiteral("Mine"), QStringLiteral("Night") }));
+        clock.SkinListClick(QStringLiteral("Night"));
+        QCOMPARE(clock.width(), 150);
+        QVERIFY(clock.close());
+        QCOMPARE(ReadSkinFile(SkinCatalogue::skinFile(users, QStringLiteral("Default"))).FormWidth, 150);
+        QCOMPARE(readAll(SkinCatalogue::skinFile(shipped, QStringLiteral("Default"))), shippedDefault);
+    }
+
     void closingSavesSettingsAndLook()
     {
         ClockFixture f;

@@ -27,6 +27,14 @@ check() { # check "what" command...
     shift
     if "$@"; then pass "$what"; else fail "$what"; fi
 }
+# A check the rest of the test depends on: when it fails the test ends there.
+require() {
+    local before=$FAILURES
+    check "$@"
+    [ "$FAILURES" -eq "$before" ] && return 0
+    finish || true
+    exit 1
+}
 
 # Starts Xvfb at 1024x768 on a free display and a window manager on it.
 start_desktop() {
@@ -97,7 +105,7 @@ make_program_folder() {
     PROGRAM_DIR="$E2E_WORK/program"
     rm -rf "$PROGRAM_DIR"
     mkdir -p "$PROGRAM_DIR"
-    cp "$E2E_PROGRAM_BUILD_DIR/tarrowin" "$PROGRAM_DIR/"
+    cp "$E2E_PROGRAM_BUILD_DIR/tarrowin" "$E2E_PROGRAM_BUILD_DIR/tarrowin.portable" "$PROGRAM_DIR/"
     cp -r "$E2E_PROGRAM_BUILD_DIR/res" "$PROGRAM_DIR/"
     [ -d "$E2E_PROGRAM_BUILD_DIR/csk" ] && cp -r "$E2E_PROGRAM_BUILD_DIR/csk" "$PROGRAM_DIR/"
     # A clock started from the build folder leaves its last look there; a fresh folder has none.
@@ -168,9 +176,42 @@ popup_windows() {
 }
 popup_window() { popup_windows | head -n1; }
 
+popup_open() { [ -n "$(popup_window)" ]; }
+# Windows found by their titles; Chinese titles match only in a UTF-8 locale (LC_ALL=C.UTF-8).
+named_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+shown() { [ -n "$(named_window "$1")" ]; }
+gone() { [ -z "$(named_window "$1")" ]; }
+# Prints a window's "x y width height", or fails for no window (xwininfo would wait for a click).
+geometry_of() { [ -n "$1" ] && window_geometry "$1"; }
+
+# "编辑外观" is the third of the clock menu's six entries of equal height; it is clicked as a person would.
+# While the clock has just appeared its window manager may still take the menu away again; then the
+# person opens it once more.
+open_editor() {
+    local x y w h mx my mw mh
+    read -r x y w h < <(geometry_of "$(clock_window)") || return 1
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+    wait_for 3 popup_open || return 1
+    read -r mx my mw mh < <(geometry_of "$(popup_window)") || return 1
+    xdotool mousemove $((mx + mw / 2)) $((my + mh * 5 / 12)) click 1
+    wait_for 3 shown 时钟设置
+}
+
 clock_window() { xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n1; }
 clock_visible() { [ -n "$(clock_window)" ]; }
 clock_hidden() { [ -z "$(clock_window)" ]; }
+# descendant PID NAME: prints the process of that name among the descendants of PID.
+descendant() {
+    local child
+    for child in $(pgrep -P "$1"); do
+        if [ "$(ps -o comm= -p "$child")" = "$2" ]; then
+            echo "$child"
+            return 0
+        fi
+        descendant "$child" "$2" && return 0
+    done
+    return 1
+}
 process_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # Prints "x y width height" of a window.

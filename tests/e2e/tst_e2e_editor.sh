@@ -10,10 +10,6 @@ make_program_folder
 start_clock
 check "the clock window appears" wait_for 10 clock_visible
 
-popup_open() { [ -n "$(popup_window)" ]; }
-named_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-shown() { [ -n "$(named_window "$1")" ]; }
-gone() { [ -z "$(named_window "$1")" ]; }
 width_is() { # width_is <window title> <width>
     local w
     w=$(named_window "$1")
@@ -21,27 +17,7 @@ width_is() { # width_is <window title> <width>
 }
 # pixel_near <x> <y> <RRGGBB> <tolerance>: the screen's pixel there is near the colour.
 pixel_near() { near "$(pixel "$(screenshot probe)" "$1" "$2")" "$3" "$4"; }
-# A check the rest of the test depends on: when it fails the test ends there.
-require() {
-    check "$@" && return 0
-    finish
-    exit 1
-}
 
-# Prints a window's "x y width height", or fails for no window (xwininfo would wait for a click).
-geometry_of() { [ -n "$1" ] && window_geometry "$1"; }
-# "编辑外观" is the third of the menu's six entries of equal height; it is clicked as a person would.
-# While the clock has just appeared its window manager may still take the menu away again; then the
-# person opens it once more.
-open_editor() {
-    local x y w h mx my mw mh
-    read -r x y w h < <(geometry_of "$(clock_window)") || return 1
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
-    wait_for 3 popup_open || return 1
-    read -r mx my mw mh < <(geometry_of "$(popup_window)") || return 1
-    xdotool mousemove $((mx + mw / 2)) $((my + mh * 5 / 12)) click 1
-    wait_for 3 shown 时钟设置
-}
 require "编辑外观 from the clock's menu opens 时钟设置" wait_for 30 open_editor
 require "编辑外观 opens 预览窗口" wait_for 10 shown 预览窗口
 read -r ex ey ew eh < <(geometry_of "$(named_window 时钟设置)")

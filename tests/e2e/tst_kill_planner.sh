@@ -13,7 +13,7 @@ lane_setup() {
     local lane=$1 dir="$E2E_WORK/lane$1"
     mkdir -p "$dir/program" "$dir/runtime" "$dir/config" "$dir/markers" "$dir/tmp"
     chmod 700 "$dir/runtime"
-    cp "$E2E_PROGRAM_BUILD_DIR/tarrowin" "$dir/program/"
+    cp "$E2E_PROGRAM_BUILD_DIR/tarrowin" "$E2E_PROGRAM_BUILD_DIR/tarrowin.portable" "$dir/program/"
     local i
     for i in $(seq 1 $PLANS); do
         # A program started just before a kill may run late: its marker names the round it belongs to.

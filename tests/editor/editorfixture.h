@@ -34,7 +34,20 @@ class EditorFixture
 {
 public:
     EditorFixture()
-        : programFolder(folder.path())
+        : EditorFixture(Layout::Portable)
+    { }
+
+    enum class Layout
+    {
+        Portable,
+        Installed
+    };
+    /// An installed program ships its data in "share" of the temporary folder and writes into "user".
+    explicit EditorFixture(Layout layout)
+        : programFolder(layout == Layout::Portable
+                ? ProgramFolder(folder.path())
+                : ProgramFolder::installed(
+                    folder.filePath(QStringLiteral("share")), folder.filePath(QStringLiteral("user"))))
     {
         clock.face.setLook(BuiltInAppearance());
         clock.m_looksApplied = 0;

@@ -466,6 +466,26 @@ private slots:
         QCOMPARE(f.clock.m_skins, QStringLiteral("Mine,c,a,b").split(u','));
     }
 
+    void savingAShippedSkinOfAnInstalledProgramWritesTheUsersCopy()
+    {
+        EditorFixture f(EditorFixture::Layout::Installed);
+        const QString shipped = f.folder.filePath(QStringLiteral("share/csk/Amber.csk"));
+        QVERIFY(QDir().mkpath(QFileInfo(shipped).absolutePath()));
+        QFile original(shipped);
+        QVERIFY(original.open(QIODevice::WriteOnly) && original.write("[尺寸]\r\n") > 0);
+        original.close();
+        f.openLookPage();
+        f.dialogs.chooseSaveFile(shipped);
+        press(f, QStringLiteral("SkinSave"));
+        QCOMPARE(f.fileDialogs().value(0),
+            QStringLiteral("save 外观文件(*.csk) in %1 .csk")
+                .arg(f.folder.filePath(QStringLiteral("user/csk"))));
+        QVERIFY(IniFile::load(f.folder.filePath(QStringLiteral("user/csk/Amber.csk")))
+                    .contains(QStringLiteral("文字"), QStringLiteral("时间格式")));
+        QCOMPARE(IniFile::load(shipped).contains(QStringLiteral("文字"), QStringLiteral("时间格式")), false);
+        QCOMPARE(f.clock.m_skins, QStringList { QStringLiteral("Amber") });
+    }
+
     void aFailedWriteIsReportedAndLeavesTheCatalogue()
     {
         EditorFixture f;

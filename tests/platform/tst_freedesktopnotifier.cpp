@@ -16,7 +16,7 @@ class FreedesktopNotifierTest : public QObject
 private slots:
     void withoutAServiceNothingIsSent()
     {
-        FreedesktopNotifier notifier(QStringLiteral("tarrowin"), QDBusConnection::sessionBus());
+        FreedesktopNotifier notifier(QStringLiteral("org.brisquel.Tarrowin"), QDBusConnection::sessionBus());
         notifier.notify(QStringLiteral("喝水"), QStringLiteral("一杯"));
         QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(Service));
     }
@@ -39,11 +39,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             QDBusConnection::sessionBus().interface()->isServiceRegistered(Service), 20000);
 
-        FreedesktopNotifier notifier(QStringLiteral("tarrowin"), QDBusConnection::sessionBus());
+        FreedesktopNotifier notifier(QStringLiteral("org.brisquel.Tarrowin"), QDBusConnection::sessionBus());
         notifier.notify(QStringLiteral("开会"), QStringLiteral("带上<报告>"));
         QTRY_VERIFY_WITH_TIMEOUT(readAll(log).contains("Notify"), 10000);
         const QString call = QString::fromUtf8(readAll(log));
-        QVERIFY2(call.contains(QStringLiteral("\"Morvane\" 0 \"tarrowin\" \"开会\" \"带上&lt;报告&gt;\"")),
+        QVERIFY2(call.contains(
+                     QStringLiteral("\"Morvane\" 0 \"org.brisquel.Tarrowin\" \"开会\" \"带上&lt;报告&gt;\"")),
             qPrintable(call));
         mock.terminate();
         mock.waitForFinished();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// The program's command line: only --help and --version; the clock itself takes no arguments.
+///
+/// It is read before the application object exists, so that asking for help or the version needs no
+/// display and no session bus. Qt's own options (-platform, -style, -session ...) are unknown here; they
+/// are taken out by the application object, after which the rest is read again.
+class CommandLine
+{
+public:
+    enum class Outcome
+    {
+        Run,
+        Help,
+        Version,
+        Error
+    };
+
+    /// Reads `arguments`, the program's name first.
+    explicit CommandLine(const QStringList &arguments);
+
+    Outcome outcome() const { return m_outcome; }
+    /// What went wrong, for Outcome::Error.
+    QString error() const { return m_error; }
+    /// For Outcome::Error: every unknown option is one the application object may take (-platform,
+    /// -style ...), so the line has to be read again once it has.
+    bool mayHoldQtOptions() const { return m_mayHoldQtOptions; }
+
+    /// The usage text, for --help and after an error.
+    static QString usage();
+    /// The version text, for --version.
+    static QString version();
+
+    /// Prints what the outcome asks for and returns the exit status (0 for help and version, 2 for an
+    /// error); -1 when the program should run.
+    int finish() const;
+
+private:
+    Outcome m_outcome = Outcome::Run;
+    QString m_error;
+    bool m_mayHoldQtOptions = false;
+};
