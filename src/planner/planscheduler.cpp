@@ -23,21 +23,37 @@ QString field(const QString &name)
     return quotedName(name);
 }
 
-// Every field and the key, in "时间" order; among equal times the order rows were added in.
+// The fields a walk decides by, in "时间" order; among equal times the order rows were added in. The texts
+// a plan carries out are read only for the plans that fire: a walk of many plans stays small.
 QString walkStatement()
 {
-    return QStringLiteral("SELECT rowid, ") % plans().quotedFieldList() % QStringLiteral(" FROM ")
+    return QStringLiteral("SELECT rowid, ") % field(PlanRecord::DateField) % QStringLiteral(", ")
+        % field(PlanRecord::TimeField) % QStringLiteral(", ") % field(PlanRecord::StatusField)
+        % QStringLiteral(", ") % field(PlanRecord::RecurrenceField) % QStringLiteral(" FROM ")
         % quotedName(plans().name) % QStringLiteral(" ORDER BY ") % field(PlanRecord::TimeField)
         % QStringLiteral(", rowid");
 }
 
-// The row a query stands on, its columns as `first` and on: the key, then the table's fields.
-PlanRecord storedPlan(const QSqlQuery &query, qint64 key, int first)
+QVariant fieldValue(const QSqlQuery &query, int column, const QString &name)
 {
-    const auto value = [&](const QString &name) {
-        const int index = plans().fieldIndex(name);
-        return plans().fields[index].fromStored(query.value(first + index));
-    };
+    return plans().fields[plans().fieldIndex(name)].fromStored(query.value(column));
+}
+
+PlanRecord walkedPlan(const QSqlQuery &query)
+{
+    PlanRecord plan;
+    plan.key = query.value(0).toLongLong();
+    plan.date = fieldValue(query, 1, PlanRecord::DateField).toDate();
+    plan.time = fieldValue(query, 2, PlanRecord::TimeField).toTime();
+    plan.status = fieldValue(query, 3, PlanRecord::StatusField).toString();
+    plan.recurrence = fieldValue(query, 4, PlanRecord::RecurrenceField).toString();
+    return plan;
+}
+
+// The whole row a query of every field stands on.
+PlanRecord storedPlan(const QSqlQuery &query, qint64 key)
+{
+    const auto value = [&](const QString &name) { return fieldValue(query, plans().fieldIndex(name), name); };
     PlanRecord plan;
     plan.key = key;
     plan.date = value(PlanRecord::DateField).toDate();
@@ -114,7 +130,7 @@ bool PlanScheduler::walk(const std::function<bool(const PlanRecord &)> &visit)
     if (!query.exec(walkStatement()))
         return fail(storeErrorMessage());
     while (query.next()) {
-        if (!visit(storedPlan(query, query.value(0).toLongLong(), 1)))
+        if (!visit(walkedPlan(query)))
             break;
     }
     return true;
@@ -125,12 +141,13 @@ bool PlanScheduler::PurgePlans(QVector<MissedPlan> *missed)
     const QDateTime now = m_time.now();
     QVector<qint64> deletions;
     QVector<qint64> resets;
+    QVector<std::pair<qint64, QDateTime>> missedKeys;
     const bool walked = walk([&](const PlanRecord &plan) {
         switch (PlanRules::purgeAction(plan, now)) {
         case PlanRules::PurgeAction::Delete:
             deletions.append(plan.key);
             if (missed && plan.status != PlanRecord::Executed && !m_firedOn.contains(plan.key))
-                missed->append({ plan, PlanRules::occurrence(plan, plan.date) });
+                missedKeys.append({ plan.key, PlanRules::occurrence(plan, plan.date) });
             break;
         case PlanRules::PurgeAction::Reset:
             resets.append(plan.key);
@@ -142,6 +159,11 @@ bool PlanScheduler::PurgePlans(QVector<MissedPlan> *missed)
     });
     if (!walked)
         return false;
+    // The missed plans are named in the list, so their whole rows are read before they go.
+    for (const auto &[key, due] : missedKeys) {
+        if (const std::optional<PlanRecord> stored = plan(key))
+            missed->append({ *stored, due });
+    }
     m_purgeDue = false;
     for (const qint64 key : deletions)
         m_firedOn.remove(key);
@@ -311,12 +333,15 @@ bool PlanScheduler::collect(
     m_reported = false;
     std::stable_sort(
         found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &[instant, plan] : found) {
-        markFired(plan, date, now);
+    for (const auto &[instant, candidate] : found) {
+        const std::optional<PlanRecord> stored = plan(candidate.key);
+        if (!stored)
+            continue;
+        markFired(*stored, date, now);
         if (instant.msecsTo(now) <= PlanRules::OnTimeLimit)
-            due.onTime.append(plan);
+            due.onTime.append(*stored);
         else
-            due.missed.append({ plan, instant });
+            due.missed.append({ *stored, instant });
     }
     return true;
 }
@@ -363,19 +388,26 @@ bool PlanScheduler::purgeIfDue(QVector<MissedPlan> *missed)
 
 std::optional<PlanRecord> PlanScheduler::armedPlan()
 {
-    if (m_armedKey == 0 || !m_store.isAvailable(plans()))
+    if (m_armedKey == 0)
+        return std::nullopt;
+    return plan(m_armedKey);
+}
+
+std::optional<PlanRecord> PlanScheduler::plan(qint64 key)
+{
+    if (!m_store.isAvailable(plans()))
         return std::nullopt;
     QSqlQuery query(m_store.database());
     query.prepare(QStringLiteral("SELECT ") % plans().quotedFieldList() % QStringLiteral(" FROM ")
         % quotedName(plans().name) % QStringLiteral(" WHERE rowid = ?"));
-    query.addBindValue(m_armedKey);
+    query.addBindValue(key);
     if (!query.exec()) {
         fail(storeErrorMessage());
         return std::nullopt;
     }
     if (!query.next())
         return std::nullopt;
-    return storedPlan(query, m_armedKey, 0);
+    return storedPlan(query, key);
 }
 
 void PlanScheduler::showArmedPlan(TableCursor &plans)

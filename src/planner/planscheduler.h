@@ -108,6 +108,8 @@ private:
     void retryMarks(const QDateTime &now);
     void newDay(const QDateTime &now, Due &due);
     Mark mark(qint64 key);
+    /// The whole stored row; empty when it is gone.
+    std::optional<PlanRecord> plan(qint64 key);
     void report(const QString &error);
 
     PlannerStore &m_store;

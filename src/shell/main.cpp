@@ -19,6 +19,8 @@
 #include "shell/commandline.h"
 #include "shell/shellcompanionfactory.h"
 
+#include <QTimer>
+
 #include <QLoggingCategory>
 
 namespace {
@@ -95,7 +97,8 @@ int main(int argc, char *argv[])
     std::unique_ptr<PlanAlarms> planAlarms;
     ClockWindow clock(services);
 
-    // Plans fire from the start, whether or not the calendar tool is ever opened.
+    // Plans fire from the start, whether or not the calendar tool is ever opened. The file is opened once
+    // the clock is on screen: a large plan table must not hold up the clock's first appearance.
     PlanAlarmServices planServices;
     planServices.dialogs = &dialogs;
     planServices.time = &time;
@@ -103,10 +106,12 @@ int main(int argc, char *argv[])
     planServices.fileOpener = &fileOpener;
     planServices.notifier = &notifier;
     planServices.databaseFile = services.programFolder.databaseFile();
-    planAlarms = std::make_unique<PlanAlarms>(clock, planServices);
-    companions.setPlanAlarms(planAlarms.get());
     SleepWatcher sleepWatcher;
-    QObject::connect(&sleepWatcher, &SleepWatcher::resumed, planAlarms.get(), &PlanAlarms::resumed);
+    QTimer::singleShot(0, &clock, [&] {
+        planAlarms = std::make_unique<PlanAlarms>(clock, planServices);
+        companions.setPlanAlarms(planAlarms.get());
+        QObject::connect(&sleepWatcher, &SleepWatcher::resumed, planAlarms.get(), &PlanAlarms::resumed);
+    });
     QObject::connect(&clock, &ClockWindow::clockClosed, &app, &QCoreApplication::quit);
     QObject::connect(&instance, &SingleInstance::activationRequested, &clock, &ClockWindow::activate);
     CloseRequests closeRequests;
