@@ -6,9 +6,11 @@
 
 #include <QBitmap>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QtMath>
@@ -427,6 +429,26 @@ int windowSide(qint64 wanted)
 
 } // namespace
 
+QSize ClockFace::largestScreenSize() const
+{
+    QSize largest;
+    for (const QScreen *screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->availableSize());
+    return largest;
+}
+
+namespace {
+
+// The largest width and height a face can show: a face larger than every screen shows nothing more, and
+// painting and shaping the part no screen shows would cost the whole machine for a large skin.
+QSize shownSizeLimit(QSize largestScreen)
+{
+    const QSize maximum(MaxWindowSide, MaxWindowSide);
+    return largestScreen.isEmpty() ? maximum : largestScreen.boundedTo(maximum);
+}
+
+} // namespace
+
 void ClockFace::setLook(const ClockAppearance &look)
 {
     // Whatever happens below, the face shows the state its parts reached. Without the key colour the
@@ -468,8 +490,10 @@ void ClockFace::applyLook(const ClockAppearance &a, QString *pictureError)
 {
     setAlpha(false, 255);
     m_frame.titleBar = a.ShowTitlebar;
-    const int width = windowSide(a.FormWidth);
-    const int height = windowSide(qint64(a.FormHeight) + (a.ShowTitlebar ? TitleBarHeight : 0));
+    const QSize limit = shownSizeLimit(largestScreenSize());
+    const int width = qMin(windowSide(a.FormWidth), limit.width());
+    const int height
+        = qMin(windowSide(qint64(a.FormHeight) + (a.ShowTitlebar ? TitleBarHeight : 0)), limit.height());
     // Always pinned, the built-in look too: nothing but a look sizes a face, and a window without a
     // maximum size lets X11 window managers size it from the scaled base size Qt publishes at a scale
     // factor other than 1 (-1 times the factor, read as unsigned: a window of 65534 pixels).

@@ -135,6 +135,9 @@ protected:
     virtual bool applyDeviceShape(const QRegion &deviceShape);
     /// Shows the whole window again after applyDeviceShape().
     virtual bool removeDeviceShape();
+    /// The largest available width and height over the screens, which bound the face's size; empty while
+    /// there is no screen.
+    virtual QSize largestScreenSize() const;
 
 private:
     void applyLook(const ClockAppearance &look, QString *pictureError = nullptr);
@@ -193,7 +196,8 @@ private:
 };
 
 /// Largest side of a clock window in pixels: a skin asking for more (or for less than 1) gets the nearest
-/// size within 1 to MaxWindowSide, so a hostile skin cannot map a window the system cannot paint.
+/// size within 1 to MaxWindowSide, so a hostile skin cannot map a window the system cannot paint. No side
+/// is larger than the largest screen's available width or height either.
 constexpr int MaxWindowSide = 16384;
 
 /// Makes a clock face show a look (ClockFace::setLook, pinned size).

@@ -291,6 +291,11 @@ bool ClockWindow::removeDeviceShape()
     return m_services.windowShape && m_services.windowShape->clearShape(this);
 }
 
+QSize ClockWindow::largestScreenSize() const
+{
+    return m_services.desktop ? m_services.desktop->largestScreenSize() : ClockFace::largestScreenSize();
+}
+
 void ClockWindow::showEvent(QShowEvent *event)
 {
     ClockFace::showEvent(event);

@@ -15,3 +15,11 @@ QRect SystemDesktop::primaryScreenGeometry() const
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
 }
+
+QSize SystemDesktop::largestScreenSize() const
+{
+    QSize largest;
+    for (const QScreen *screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->availableSize());
+    return largest;
+}

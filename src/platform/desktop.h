@@ -11,6 +11,9 @@ public:
     virtual QPoint pointerPosition() const = 0;
     /// The primary screen's full geometry, not its work area.
     virtual QRect primaryScreenGeometry() const = 0;
+    /// The largest available width and the largest available height over all screens; empty while there
+    /// is no screen.
+    virtual QSize largestScreenSize() const = 0;
 };
 
 class SystemDesktop : public Desktop
@@ -18,4 +21,5 @@ class SystemDesktop : public Desktop
 public:
     QPoint pointerPosition() const override;
     QRect primaryScreenGeometry() const override;
+    QSize largestScreenSize() const override;
 };

@@ -12,6 +12,23 @@ class TestWindowSystem : public QObject
     Q_OBJECT
 
 private slots:
+    void largeShapesGoInSeveralRequests_data()
+    {
+        QTest::addColumn<quint32>("maxRequestWords");
+        QTest::addColumn<quint32>("rectangles");
+        QTest::newRow("core protocol limit") << quint32(65535) << quint32(32765);
+        QTest::newRow("big requests") << quint32(4194303) << quint32(2097149);
+        QTest::newRow("a server taking almost nothing") << quint32(3) << quint32(1);
+    }
+    void largeShapesGoInSeveralRequests()
+    {
+        QFETCH(quint32, maxRequestWords);
+        QFETCH(quint32, rectangles);
+        QCOMPARE(rectanglesPerShapeRequest(maxRequestWords), rectangles);
+        // A request of that many rectangles (16 bytes of header, 8 per rectangle) fits the limit.
+        QVERIFY(16 + 8 * quint64(rectangles) <= 4 * quint64(std::max(maxRequestWords, quint32(6))));
+    }
+
     void servicesDeclineWithoutAnXConnection()
     {
         QWidget window;
