@@ -324,8 +324,12 @@ private slots:
         QFile::remove(path);
         f.clock.setLook(f.clock.look()); // the fake clock counts looks
         const int applied = f.clock.m_looksApplied;
+        const QSize size = f.clock.face.size();
         press(f, QStringLiteral("BackApply"));
-        QCOMPARE(f.clock.m_looksApplied, applied + 1);
+        // A picture that cannot be loaded leaves the clock as it was: its size, its background, its path.
+        QCOMPARE(f.clock.m_looksApplied, applied);
+        QCOMPARE(f.clock.face.size(), size);
+        QCOMPARE(f.clock.face.bgPicFile(), QString());
         QCOMPARE(f.dialogs.m_messages.value(0), QStringLiteral("Cannot open file %1").arg(path));
         QVERIFY(f.control<QPushButton>(QStringLiteral("BackApply"))->isEnabled());
     }
