@@ -30,18 +30,9 @@ require() {
 
 # Prints a window's "x y width height", or fails for no window (xwininfo would wait for a click).
 geometry_of() { [ -n "$1" ] && window_geometry "$1"; }
-# "编辑外观" is the third of the menu's six entries of equal height; it is clicked as a person would.
-# While the clock has just appeared its window manager may still take the menu away again; then the
-# person opens it once more.
-open_editor() {
-    local x y w h mx my mw mh
-    read -r x y w h < <(geometry_of "$(clock_window)") || return 1
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
-    wait_for 3 popup_open || return 1
-    read -r mx my mw mh < <(geometry_of "$(popup_window)") || return 1
-    xdotool mousemove $((mx + mw / 2)) $((my + mh * 5 / 12)) click 1
-    wait_for 3 shown 时钟设置
-}
+# "编辑外观" is the third entry of the clock's menu. While the clock has just appeared its window manager
+# may still take the menu away again; then the person opens it once more.
+open_editor() { click_clock_menu_entry 3 && wait_for 3 shown 时钟设置; }
 require "编辑外观 from the clock's menu opens 时钟设置" wait_for 30 open_editor
 require "编辑外观 opens 预览窗口" wait_for 10 shown 预览窗口
 read -r ex ey ew eh < <(geometry_of "$(named_window 时钟设置)")
