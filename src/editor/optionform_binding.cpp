@@ -300,6 +300,13 @@ void OptionForm::saveSkin()
     const QString path = m_dialogs.saveFile(request, this);
     if (path.isEmpty())
         return;
+    // A read-only skin is not replaced, though the folder would let it be (and root may write anything):
+    // its owner made it so to keep it.
+    const QFileInfo target(replaceableFile(path));
+    constexpr QFileDevice::Permissions anyWrite
+        = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (target.isFile() && (!target.isWritable() || !(target.permissions() & anyWrite)))
+        throw AppearanceError(QStringLiteral("Unable to write to %1").arg(path));
     // Written as the exit save writes: the whole file at once or not at all, and only over a regular file
     // or through a link to one, so a failed save leaves no half-written skin and nothing else is replaced.
     WriteSkinFile(path, controlsLook());
