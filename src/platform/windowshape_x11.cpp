@@ -49,7 +49,9 @@ bool NativeWindowShape::setShape(QWidget *window, const QRegion &devicePixels)
         rectangles.push_back({ qint16(r.x()), qint16(r.y()), quint16(r.width()), quint16(r.height()) });
     // The first request sets the shape, the rest add to it; any run of a banded list is banded too.
     const auto id = xcb_window_t(window->winId());
-    const size_t batch = rectanglesPerShapeRequest(xcb_get_maximum_request_length(connection));
+    // The shape extension reads its rectangles' count from the core request length, so a shape never
+    // goes as a big request: the core limit counts, not the larger one BIG-REQUESTS offers.
+    const size_t batch = rectanglesPerShapeRequest(xcb_get_setup(connection)->maximum_request_length);
     size_t first = 0;
     do {
         const size_t count = std::min(batch, rectangles.size() - first);

@@ -17,7 +17,7 @@ private slots:
         QTest::addColumn<quint32>("maxRequestWords");
         QTest::addColumn<quint32>("rectangles");
         QTest::newRow("core protocol limit") << quint32(65535) << quint32(32765);
-        QTest::newRow("big requests") << quint32(4194303) << quint32(2097149);
+        QTest::newRow("a larger limit") << quint32(4194303) << quint32(2097149);
         QTest::newRow("a server taking almost nothing") << quint32(3) << quint32(1);
     }
     void largeShapesGoInSeveralRequests()
