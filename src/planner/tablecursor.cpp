@@ -1,6 +1,7 @@
 #include "planner/tablecursor.h"
 
 #include "planner/plannerstore.h"
+#include "planner/storeerror.h"
 #include "planner/tabledefinition.h"
 
 #include <QCollator>
@@ -98,7 +99,7 @@ bool TableCursor::loadKeys(QString *error)
         = m_order.isEmpty() ? QStringLiteral("rowid") : quotedName(m_order) % QStringLiteral(", rowid");
     if (!query.exec(QStringLiteral("SELECT rowid FROM ") % quotedName(m_table.name)
             % QStringLiteral(" ORDER BY ") % order)) {
-        *error = query.lastError().text();
+        *error = StoreError::text(query.lastError());
         return false;
     }
     QVector<qint64> keys;
@@ -113,7 +114,7 @@ bool TableCursor::loadTextOrderedKeys(QSqlQuery &query, QString *error)
 {
     if (!query.exec(QStringLiteral("SELECT rowid, ") % quotedName(m_order) % QStringLiteral(" FROM ")
             % quotedName(m_table.name) % QStringLiteral(" ORDER BY rowid"))) {
-        *error = query.lastError().text();
+        *error = StoreError::text(query.lastError());
         return false;
     }
     struct OrderedRow
@@ -217,7 +218,7 @@ bool TableCursor::find(const QString &field, const QVariant &value)
     if (!stored.isNull())
         query.addBindValue(stored);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(StoreError::text(query.lastError()));
     if (!textOrder) {
         if (!query.next())
             return false;
@@ -291,7 +292,7 @@ bool TableCursor::post()
         for (const QVariant &value : values)
             query.addBindValue(value);
         if (!query.exec())
-            return fail(query.lastError().text());
+            return fail(StoreError::text(query.lastError()));
         key = query.lastInsertId().toLongLong();
     } else {
         key = m_keys[m_index];
@@ -302,7 +303,7 @@ bool TableCursor::post()
                 query.addBindValue(value);
             query.addBindValue(key);
             if (!query.exec())
-                return fail(query.lastError().text());
+                return fail(StoreError::text(query.lastError()));
             if (query.numRowsAffected() == 0)
                 return fail(QStringLiteral("这条记录已经不在表“%1”中了。").arg(m_table.name));
         }
@@ -357,7 +358,7 @@ bool TableCursor::remove()
         QStringLiteral("DELETE FROM ") % quotedName(m_table.name) % QStringLiteral(" WHERE rowid = ?"));
     query.addBindValue(m_keys[m_index]);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(StoreError::text(query.lastError()));
     m_state = State::Browse;
     m_pending.clear();
     m_changed.clear();
