@@ -3,8 +3,37 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// Window managers that place a window without a position of its own (fluxbox) put a box at the screen's
+// top-left corner; it goes to the middle of the screen its owner is on, or of the primary screen, once
+// it has its final size and before it is mapped.
+class CentredMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        const QWidget *owner = parentWidget();
+        const QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QSize outside = frameGeometry().size();
+        move(area.left() + (area.width() - outside.width()) / 2,
+            area.top() + (area.height() - outside.height()) / 2);
+    }
+};
+
+} // namespace
 
 QtDialogs::QtDialogs(QString caption)
     : m_caption(std::move(caption))
@@ -17,14 +46,14 @@ QString QtDialogs::captionOr(const QString &caption) const
 
 void QtDialogs::message(const QString &text, QWidget *parent, const QString &caption)
 {
-    QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok, parent);
+    CentredMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(OkText);
     box.exec();
 }
 
 bool QtDialogs::question(const QString &text, QWidget *parent, const QString &caption)
 {
-    QMessageBox box(
+    CentredMessageBox box(
         QMessageBox::Question, captionOr(caption), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(YesText);
     box.button(QMessageBox::No)->setText(NoText);

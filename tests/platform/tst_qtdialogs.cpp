@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -14,7 +15,37 @@ private slots:
     void boxSpeaksTheProgramsLanguage();
     void questionAnswersYesOrNo_data();
     void questionAnswersYesOrNo();
+    void boxStandsInTheMiddleOfItsOwnersScreen();
 };
+
+void TestQtDialogs::boxStandsInTheMiddleOfItsOwnersScreen()
+{
+    QWidget owner(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    owner.setGeometry(QRect(0, 0, 130, 50));
+    owner.show();
+    QtDialogs service(QStringLiteral("Morvane"));
+    QRect shown;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->frameGeometry();
+        box->accept();
+    });
+    service.message(QStringLiteral("Unable to write to /x"), &owner);
+    const QRect area = owner.screen()->availableGeometry();
+    QVERIFY(shown.isValid());
+    QVERIFY2(qAbs(shown.center().x() - area.center().x()) <= 1
+            && qAbs(shown.center().y() - area.center().y()) <= 1,
+        qPrintable(QStringLiteral("box at %1,%2 %3x%4 in %5,%6 %7x%8")
+                       .arg(shown.x())
+                       .arg(shown.y())
+                       .arg(shown.width())
+                       .arg(shown.height())
+                       .arg(area.x())
+                       .arg(area.y())
+                       .arg(area.width())
+                       .arg(area.height())));
+}
 
 void TestQtDialogs::boxSpeaksTheProgramsLanguage()
 {
