@@ -527,8 +527,6 @@ void ClockFace::applyLook(const ClockAppearance &a, QString *pictureError)
     case PictureBackground: {
         m_gradient.visible = false;
         m_texture.visible = true;
-        m_pictureColorBegin = a.ColorBegin;
-        m_pictureColorEnd = a.ColorEnd;
         const QFileInfo file(a.BGPicFile);
         const bool unchanged = a.BGPicFile == m_bgPicFile && !m_texture.picture.isNull() && file.isFile()
             && file.size() == m_pictureSize && file.lastModified() == m_pictureModified;
@@ -597,8 +595,9 @@ ClockAppearance ClockFace::look() const
         a.ColorEnd = m_gradient.stopColor;
     } else if (!m_bgPicFile.isEmpty()) {
         a.BGStyle = PictureBackground;
-        a.ColorBegin = m_pictureColorBegin;
-        a.ColorEnd = m_pictureColorEnd;
+        // A picture uses no colours; a picture look is stored with the fixed pair other readers expect.
+        a.ColorBegin = PictureColorBegin;
+        a.ColorEnd = PictureColorEnd;
     } else {
         a.BGStyle = TextureBackground;
         a.ColorBegin = m_texture.darkColor;

@@ -171,9 +171,6 @@ private:
 
     QString m_timeFormat;
     QString m_bgPicFile;
-    // A picture look's two colours: the picture does not use them, but the look keeps them.
-    qint32 m_pictureColorBegin = 0;
-    qint32 m_pictureColorEnd = 0;
     // The picture file as it was when loaded, so a burst of looks does not read it again.
     QDateTime m_pictureModified;
     qint64 m_pictureSize = -1;
@@ -194,6 +191,10 @@ private:
     bool m_closeHovered = false;
     bool m_closePressed = false;
 };
+
+/// The two colours of a picture look as the face gives it back: silver and white, whatever was applied.
+constexpr qint32 PictureColorBegin = 12632256;
+constexpr qint32 PictureColorEnd = 16777215;
 
 /// Largest side of a clock window in pixels: a skin asking for more (or for less than 1) gets the nearest
 /// size within 1 to MaxWindowSide, so a hostile skin cannot map a window the system cannot paint. No side
