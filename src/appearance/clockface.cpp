@@ -178,7 +178,8 @@ QImage ClockFace::renderBackground() const
             } else if (m_texture.fillType != FillType::None) {
                 FacePainting::drawTexture(painter, inside, m_texture.fillType,
                     colorFromValue(m_texture.darkColor, palette()),
-                    colorFromValue(m_texture.lightColor, palette()), normal);
+                    colorFromValue(m_texture.lightColor, palette()), normal,
+                    m_keyOn && m_texture.normalColor == m_keyColor);
             }
         }
         painter.setClipping(false);
@@ -229,6 +230,29 @@ void ClockFace::renderText(const QRect &logicalArea)
         colorFromValue(m_label.color, palette()), m_label.style);
     painter.end();
     m_textImage.setDevicePixelRatio(1.0);
+    if (m_keyOn)
+        hardenTextOverKey();
+}
+
+void ClockFace::hardenTextOverKey()
+{
+    // A text edge blended into the key colour keeps a tint of it that survives the cut as a halo: over
+    // the key, each text pixel is either the text's own colour or cut away with the key.
+    if (m_background.isNull() || m_background.format() != QImage::Format_RGB32)
+        return;
+    const QRgb key = colorFromValue(m_keyColor, palette()).rgb() & RGB_MASK;
+    const QRect area = QRect(m_textOrigin, m_textImage.size()).intersected(m_background.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *under = reinterpret_cast<const QRgb *>(m_background.constScanLine(y));
+        auto *text = reinterpret_cast<QRgb *>(m_textImage.scanLine(y - m_textOrigin.y()));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            QRgb &pixel = text[x - m_textOrigin.x()];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 0 || alpha == 255 || (under[x] & RGB_MASK) != key)
+                continue;
+            pixel = alpha >= 128 ? (qUnpremultiply(pixel) | 0xFF000000u) : 0u;
+        }
+    }
 }
 
 void ClockFace::paintText(QPainter &painter, const QPoint &deviceOffset) const

@@ -149,6 +149,7 @@ private:
     QImage renderBackground() const;
     void renderText();
     void renderText(const QRect &area);
+    void hardenTextOverKey();
     /// Draws the text image, in device pixels, onto a painter whose origin is at `deviceOffset`.
     void paintText(QPainter &painter, const QPoint &deviceOffset) const;
     QRect toDevice(const QRect &logical) const;
