@@ -16,6 +16,11 @@ public:
     virtual QSize largestScreenSize() const = 0;
 };
 
+/// The part of a screen given in logical pixels that whole device pixels cover at `ratio` device pixels
+/// per logical pixel. Where the screen's size is no whole number of logical pixels its logical geometry is
+/// rounded, and a window at its rounded edge would stand a device pixel past it: this rounds inward.
+QRect insideDevicePixels(const QRect &logical, qreal ratio);
+
 class SystemDesktop : public Desktop
 {
 public:
