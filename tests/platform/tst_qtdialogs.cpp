@@ -53,12 +53,14 @@ void TestQtDialogs::boxSpeaksTheProgramsLanguage()
     QString caption;
     QString text;
     QStringList buttons;
+    bool onTop = false;
     // The box is modal; it is read and answered from the event loop it runs.
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         caption = box->windowTitle();
         text = box->text();
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         for (QAbstractButton *button : box->buttons())
             buttons.append(button->text());
         box->accept();
@@ -67,6 +69,8 @@ void TestQtDialogs::boxSpeaksTheProgramsLanguage()
     QCOMPARE(caption, QStringLiteral("Morvane (DELVOR 3.0 特别版)"));
     QCOMPARE(text, QStringLiteral("Unable to write to /x"));
     QCOMPARE(buttons, QStringList { QStringLiteral("确定") });
+    // Above the editor's preview, which stays above other windows.
+    QVERIFY(onTop);
 }
 
 void TestQtDialogs::questionAnswersYesOrNo_data()
