@@ -43,6 +43,7 @@ private slots:
     void calendarPageKeepsTheRowUnderEdit();
     void counterFollowsDeletions();
     void counterFollowsTheTotalsWalk();
+    void amountColumnShowsTheLargestAmountWhole();
     void unsetDatePickersOpenOnThisMonth_data();
     void unsetDatePickersOpenOnThisMonth();
 };
@@ -481,6 +482,17 @@ void TstPlannerPages::counterFollowsTheTotalsWalk()
     QCOMPARE(f.pages->moneyTable()->recNo(), 2);
     f.click("FastCouMoneyButton");
     QCOMPARE(f.text("MoneyRecordLabel"), QStringLiteral("记录总数: 2条，当前记录: 第2条"));
+}
+
+void TstPlannerPages::amountColumnShowsTheLargestAmountWhole()
+{
+    PlannerPagesFixture f;
+    f.tabs.setCurrentIndex(3);
+    QTableView *grid = f.find<QTableView>("MoneyGrid");
+    const int column = TableDefinition::ledger().fieldIndex(QStringLiteral("金额"));
+    const QString largest = CursorTableModel::displayText(-10'000'000'000.0);
+    QCOMPARE(largest, QStringLiteral("(10,000,000,000.00)"));
+    QVERIFY(grid->columnWidth(column) > grid->fontMetrics().horizontalAdvance(largest) + 8);
 }
 
 void TstPlannerPages::unsetDatePickersOpenOnThisMonth_data()
