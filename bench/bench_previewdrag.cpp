@@ -21,7 +21,12 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::newRow("opacity slider") << QStringLiteral("AlphaTrans");
         QTest::newRow("width box") << QStringLiteral("FormWidth");
+        QTest::newRow("height box") << QStringLiteral("FormHeight");
         QTest::newRow("font size box") << QStringLiteral("TextFontSize");
+        QTest::newRow("text width box") << QStringLiteral("TextWidth");
+        QTest::newRow("text height box") << QStringLiteral("TextHeight");
+        QTest::newRow("text left box") << QStringLiteral("TextLeft");
+        QTest::newRow("text top box") << QStringLiteral("TextTop");
     }
 
     void dragStep()

@@ -6,9 +6,11 @@
 
 #include <QBitmap>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QtMath>
@@ -176,7 +178,8 @@ QImage ClockFace::renderBackground() const
             } else if (m_texture.fillType != FillType::None) {
                 FacePainting::drawTexture(painter, inside, m_texture.fillType,
                     colorFromValue(m_texture.darkColor, palette()),
-                    colorFromValue(m_texture.lightColor, palette()), normal);
+                    colorFromValue(m_texture.lightColor, palette()), normal,
+                    m_keyOn && m_texture.normalColor == m_keyColor);
             }
         }
         painter.setClipping(false);
@@ -227,6 +230,29 @@ void ClockFace::renderText(const QRect &logicalArea)
         colorFromValue(m_label.color, palette()), m_label.style);
     painter.end();
     m_textImage.setDevicePixelRatio(1.0);
+    if (m_keyOn)
+        hardenTextOverKey();
+}
+
+void ClockFace::hardenTextOverKey()
+{
+    // A text edge blended into the key colour keeps a tint of it that survives the cut as a halo: over
+    // the key, each text pixel is either the text's own colour or cut away with the key.
+    if (m_background.isNull() || m_background.format() != QImage::Format_RGB32)
+        return;
+    const QRgb key = colorFromValue(m_keyColor, palette()).rgb() & RGB_MASK;
+    const QRect area = QRect(m_textOrigin, m_textImage.size()).intersected(m_background.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *under = reinterpret_cast<const QRgb *>(m_background.constScanLine(y));
+        auto *text = reinterpret_cast<QRgb *>(m_textImage.scanLine(y - m_textOrigin.y()));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            QRgb &pixel = text[x - m_textOrigin.x()];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 0 || alpha == 255 || (under[x] & RGB_MASK) != key)
+                continue;
+            pixel = alpha >= 128 ? (qUnpremultiply(pixel) | 0xFF000000u) : 0u;
+        }
+    }
 }
 
 void ClockFace::paintText(QPainter &painter, const QPoint &deviceOffset) const
@@ -427,6 +453,26 @@ int windowSide(qint64 wanted)
 
 } // namespace
 
+QSize ClockFace::largestScreenSize() const
+{
+    QSize largest;
+    for (const QScreen *screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->availableSize());
+    return largest;
+}
+
+namespace {
+
+// The largest width and height a face can show: a face larger than every screen shows nothing more, and
+// painting and shaping the part no screen shows would cost the whole machine for a large skin.
+QSize shownSizeLimit(QSize largestScreen)
+{
+    const QSize maximum(MaxWindowSide, MaxWindowSide);
+    return largestScreen.isEmpty() ? maximum : largestScreen.boundedTo(maximum);
+}
+
+} // namespace
+
 void ClockFace::setLook(const ClockAppearance &look)
 {
     // Whatever happens below, the face shows the state its parts reached. Without the key colour the
@@ -468,8 +514,10 @@ void ClockFace::applyLook(const ClockAppearance &a, QString *pictureError)
 {
     setAlpha(false, 255);
     m_frame.titleBar = a.ShowTitlebar;
-    const int width = windowSide(a.FormWidth);
-    const int height = windowSide(qint64(a.FormHeight) + (a.ShowTitlebar ? TitleBarHeight : 0));
+    const QSize limit = shownSizeLimit(largestScreenSize());
+    const int width = qMin(windowSide(a.FormWidth), limit.width());
+    const int height
+        = qMin(windowSide(qint64(a.FormHeight) + (a.ShowTitlebar ? TitleBarHeight : 0)), limit.height());
     // Always pinned, the built-in look too: nothing but a look sizes a face, and a window without a
     // maximum size lets X11 window managers size it from the scaled base size Qt publishes at a scale
     // factor other than 1 (-1 times the factor, read as unsigned: a window of 65534 pixels).
@@ -503,8 +551,6 @@ void ClockFace::applyLook(const ClockAppearance &a, QString *pictureError)
     case PictureBackground: {
         m_gradient.visible = false;
         m_texture.visible = true;
-        m_pictureColorBegin = a.ColorBegin;
-        m_pictureColorEnd = a.ColorEnd;
         const QFileInfo file(a.BGPicFile);
         const bool unchanged = a.BGPicFile == m_bgPicFile && !m_texture.picture.isNull() && file.isFile()
             && file.size() == m_pictureSize && file.lastModified() == m_pictureModified;
@@ -573,8 +619,9 @@ ClockAppearance ClockFace::look() const
         a.ColorEnd = m_gradient.stopColor;
     } else if (!m_bgPicFile.isEmpty()) {
         a.BGStyle = PictureBackground;
-        a.ColorBegin = m_pictureColorBegin;
-        a.ColorEnd = m_pictureColorEnd;
+        // A picture uses no colours; a picture look is stored with the fixed pair other readers expect.
+        a.ColorBegin = PictureColorBegin;
+        a.ColorEnd = PictureColorEnd;
     } else {
         a.BGStyle = TextureBackground;
         a.ColorBegin = m_texture.darkColor;

@@ -135,6 +135,9 @@ protected:
     virtual bool applyDeviceShape(const QRegion &deviceShape);
     /// Shows the whole window again after applyDeviceShape().
     virtual bool removeDeviceShape();
+    /// The largest available width and height over the screens, which bound the face's size; empty while
+    /// there is no screen.
+    virtual QSize largestScreenSize() const;
 
 private:
     void applyLook(const ClockAppearance &look, QString *pictureError = nullptr);
@@ -146,6 +149,7 @@ private:
     QImage renderBackground() const;
     void renderText();
     void renderText(const QRect &area);
+    void hardenTextOverKey();
     /// Draws the text image, in device pixels, onto a painter whose origin is at `deviceOffset`.
     void paintText(QPainter &painter, const QPoint &deviceOffset) const;
     QRect toDevice(const QRect &logical) const;
@@ -168,9 +172,6 @@ private:
 
     QString m_timeFormat;
     QString m_bgPicFile;
-    // A picture look's two colours: the picture does not use them, but the look keeps them.
-    qint32 m_pictureColorBegin = 0;
-    qint32 m_pictureColorEnd = 0;
     // The picture file as it was when loaded, so a burst of looks does not read it again.
     QDateTime m_pictureModified;
     qint64 m_pictureSize = -1;
@@ -192,8 +193,13 @@ private:
     bool m_closePressed = false;
 };
 
+/// The two colours of a picture look as the face gives it back: silver and white, whatever was applied.
+constexpr qint32 PictureColorBegin = 12632256;
+constexpr qint32 PictureColorEnd = 16777215;
+
 /// Largest side of a clock window in pixels: a skin asking for more (or for less than 1) gets the nearest
-/// size within 1 to MaxWindowSide, so a hostile skin cannot map a window the system cannot paint.
+/// size within 1 to MaxWindowSide, so a hostile skin cannot map a window the system cannot paint. No side
+/// is larger than the largest screen's available width or height either.
 constexpr int MaxWindowSide = 16384;
 
 /// Makes a clock face show a look (ClockFace::setLook, pinned size).

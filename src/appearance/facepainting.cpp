@@ -137,6 +137,10 @@ struct TextureColors
     QColor dark;
     QColor light;
     QColor normal;
+    // Over a key colour that is cut away: whole pixels only, and shades taken between the light and dark
+    // colours rather than from the key, so that nothing tinted by the key survives the cut.
+    bool sharp = false;
+    QColor base() const { return sharp ? light : normal; }
 };
 
 using TilePainter = void (*)(QImage &, const TextureColors &);
@@ -174,7 +178,7 @@ void paintAdobe(QImage &tile, const TextureColors &c)
         const int shift = course * brickW / 2;
         for (int i = -1; i < 3; ++i) {
             const QRect brick(i * brickW + shift, y, brickW, courseH);
-            bevel(p, brick.adjusted(0, 0, -1, -1), c.light, mix(c.normal, c.dark, 0.45));
+            bevel(p, brick.adjusted(0, 0, -1, -1), c.light, mix(c.base(), c.dark, 0.45));
             p.fillRect(QRect(brick.left(), brick.bottom(), brick.width(), 1), c.dark);
             p.fillRect(QRect(brick.right(), brick.top(), 1, brick.height()), c.dark);
         }
@@ -186,7 +190,7 @@ void paintAlcatraz(QImage &tile, const TextureColors &c)
 {
     QPainter p(&tile);
     const QSize size = tile.size();
-    const QColor body = mix(c.normal, c.dark, 0.5);
+    const QColor body = mix(c.base(), c.dark, 0.5);
     for (int x = 0; x < size.width(); x += 10) {
         p.fillRect(QRect(x + 3, 0, 1, size.height()), c.light);
         p.fillRect(QRect(x + 4, 0, 2, size.height()), body);
@@ -205,9 +209,9 @@ void paintElPaso(QImage &tile, const TextureColors &c)
     const int w = tile.width();
     const int h = tile.height();
     const QRgb dark = c.dark.rgba();
-    const QRgb edge = mix(c.normal, c.dark, 0.5).rgba();
+    const QRgb edge = mix(c.base(), c.dark, 0.5).rgba();
     const QRgb lit = c.light.rgba();
-    const QRgb stone = mix(c.normal, c.dark, 0.55).rgba();
+    const QRgb stone = mix(c.base(), c.dark, 0.55).rgba();
     for (int x = 0; x < w; ++x) {
         const int y = 2 + qMin(x, w - x);
         tile.setPixel(x, y % h, edge);
@@ -234,8 +238,8 @@ void paintHanoi(QImage &tile, const TextureColors &c)
     QPainter p(&tile);
     const QSize size = tile.size();
     const int caneW = 12;
-    const QColor edge = mix(c.normal, c.dark, 0.7);
-    const QColor body = mix(c.normal, c.light, 0.35);
+    const QColor edge = mix(c.base(), c.dark, 0.7);
+    const QColor body = mix(c.base(), c.light, 0.35);
     for (int cane = 0; cane * caneW < size.width(); ++cane) {
         const int x = cane * caneW;
         p.fillRect(QRect(x, 0, 1, size.height()), c.dark);
@@ -256,7 +260,7 @@ void paintHarvard(QImage &tile, const TextureColors &c)
     QPainter p(&tile);
     const int square = tile.width() / 2;
     const int brick = square / 3;
-    const QColor lower = mix(c.normal, c.dark, 0.35);
+    const QColor lower = mix(c.base(), c.dark, 0.35);
     for (int sy = 0; sy < 2; ++sy) {
         for (int sx = 0; sx < 2; ++sx) {
             const bool across = (sx + sy) % 2 == 0;
@@ -275,14 +279,14 @@ void paintHarvard(QImage &tile, const TextureColors &c)
 void paintHoles(QImage &tile, const TextureColors &c)
 {
     QPainter p(&tile);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, !c.sharp);
     const qreal r = 2.6;
     const QList<QPointF> centres = { QPointF(tile.width() * 0.25, tile.height() * 0.25),
         QPointF(tile.width() * 0.75, tile.height() * 0.75) };
     for (const QPointF &centre : centres) {
         const QRectF hole(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
         p.setPen(Qt::NoPen);
-        p.setBrush(mix(c.normal, c.dark, 0.45));
+        p.setBrush(mix(c.base(), c.dark, 0.45));
         p.drawEllipse(hole);
         p.setBrush(Qt::NoBrush);
         p.setPen(hairline(c.dark, 1.0));
@@ -312,7 +316,7 @@ QPainterPath starPath(const QPointF &centre, qreal outer, qreal inner)
 void paintHollywood(QImage &tile, const TextureColors &c)
 {
     QPainter p(&tile);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, !c.sharp);
     const qreal w = tile.width();
     const qreal h = tile.height();
     const QPainterPath big = starPath(QPointF(w * 0.25, h * 0.25), 6.0, 2.0);
@@ -321,7 +325,7 @@ void paintHollywood(QImage &tile, const TextureColors &c)
     for (const QPainterPath &star : { big, small }) {
         p.setBrush(c.light);
         p.drawPath(star.translated(0.7, 0.9));
-        p.setBrush(mix(c.normal, c.dark, 0.9));
+        p.setBrush(mix(c.base(), c.dark, 0.9));
         p.drawPath(star);
     }
 }
@@ -330,10 +334,10 @@ void paintHollywood(QImage &tile, const TextureColors &c)
 void paintHonolulu(QImage &tile, const TextureColors &c)
 {
     QPainter p(&tile);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, !c.sharp);
     const qreal radius = tile.width() / 2.0;
     const qreal rowStep = radius / 2.0;
-    const QColor ring = mix(c.normal, c.dark, 0.75);
+    const QColor ring = mix(c.base(), c.dark, 0.75);
     p.setClipRect(tile.rect());
     for (int row = -4; row * rowStep < tile.height() + 2 * radius; ++row) {
         const qreal y = row * rowStep;
@@ -383,7 +387,7 @@ void paintManhattan(QImage &tile, const TextureColors &c)
     for (int y = 0; y < size.height(); y += 9) {
         for (int x = 0; x < size.width(); x += 7) {
             const QRect window(x + 2, y + 2, 4, 6);
-            p.fillRect(window, mix(c.normal, c.dark, 0.35));
+            p.fillRect(window, mix(c.base(), c.dark, 0.35));
             bevel(p, window, c.dark, c.light);
         }
     }
@@ -394,7 +398,7 @@ void paintMinsk(QImage &tile, const TextureColors &c)
 {
     QPainter p(&tile);
     const QSize size = tile.size();
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, !c.sharp);
     const qreal w = size.width();
     const qreal h = size.height();
     wrapped(p, size, [&] {
@@ -412,7 +416,7 @@ void paintOrleans(QImage &tile, const TextureColors &c)
 {
     QPainter p(&tile);
     const QSize size = tile.size();
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, !c.sharp);
     const qreal w = size.width();
     const qreal h = size.height();
     const qreal r = w / 2.0;
@@ -433,7 +437,7 @@ void paintOshawa(QImage &tile, const TextureColors &c)
     const QSize size = tile.size();
     const QRgb dark = c.dark.rgba();
     const QRgb edge = c.light.rgba();
-    const QRgb soft = mix(c.normal, c.dark, 0.4).rgba();
+    const QRgb soft = mix(c.base(), c.dark, 0.4).rgba();
     const int period = size.width();
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
@@ -451,9 +455,9 @@ void paintPhiladelphia(QImage &tile, const TextureColors &c)
 {
     const QSize size = tile.size();
     const int n = size.width();
-    const QRgb tone = mix(c.normal, c.dark, 0.3).rgba();
+    const QRgb tone = mix(c.base(), c.dark, 0.3).rgba();
     const QRgb lit = c.light.rgba();
-    const QRgb shade = mix(c.normal, c.dark, 0.8).rgba();
+    const QRgb shade = mix(c.base(), c.dark, 0.8).rgba();
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             const int u = x + y;
@@ -473,7 +477,7 @@ void paintPittsburg(QImage &tile, const TextureColors &c)
 {
     QPainter p(&tile);
     const QSize size = tile.size();
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, !c.sharp);
     const qreal w = size.width();
     const qreal h = size.height();
     QPainterPath lozenge;
@@ -497,7 +501,7 @@ void paintPittsburg(QImage &tile, const TextureColors &c)
             p.drawPath(shape.translated(0, 1.0));
             p.setBrush(c.light);
             p.drawPath(shape.translated(0, -0.7));
-            p.setBrush(mix(c.normal, c.light, 0.4));
+            p.setBrush(mix(c.base(), c.light, 0.4));
             p.drawPath(shape);
         }
     });
@@ -508,7 +512,7 @@ void paintSahara(QImage &tile, const TextureColors &c)
 {
     QPainter p(&tile);
     const QSize size = tile.size();
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, !c.sharp);
     const qreal w = size.width();
     const qreal h = size.height();
     const int ripples = 2;
@@ -525,7 +529,7 @@ void paintSahara(QImage &tile, const TextureColors &c)
                     ripple.lineTo(x, y);
             }
             p.setBrush(Qt::NoBrush);
-            p.setPen(hairline(mix(c.normal, c.dark, 0.9), 1.0));
+            p.setPen(hairline(mix(c.base(), c.dark, 0.9), 1.0));
             p.drawPath(ripple);
             p.setPen(hairline(c.light, 1.0));
             p.drawPath(ripple.translated(0, 1.1));
@@ -538,7 +542,7 @@ void paintSahara(QImage &tile, const TextureColors &c)
         return state >> 8;
     };
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QColor grain = mix(c.normal, c.dark, 0.5);
+    const QColor grain = mix(c.base(), c.dark, 0.5);
     for (int i = 0; i < 14; ++i) {
         const int x = int(next() % quint32(size.width()));
         const int y = int(next() % quint32(size.height()));
@@ -590,7 +594,7 @@ QImage makeTile(const TextureKind &kind, const TextureColors &colors)
 // The tile for `scale` device pixels per logical pixel. The tile is repeated until its device size is a whole
 // number of pixels, so the pattern repeats without a seam, and is then scaled as a block of three by three
 // tiles whose centre is kept, so the scaling filter sees the neighbours a seamless pattern has.
-QImage deviceTile(const QImage &tile, qreal scale)
+QImage deviceTile(const QImage &tile, qreal scale, bool sharp)
 {
     if (qFuzzyCompare(scale, 1.0))
         return tile;
@@ -606,8 +610,8 @@ QImage deviceTile(const QImage &tile, qreal scale)
     }
     const QSize device(qMax(1, qRound(block.width() * scale)), qMax(1, qRound(block.height() * scale)));
     const bool integral = qFuzzyCompare(scale, qreal(qRound(scale)));
-    const QImage scaled = around.scaled(
-        device * 3, Qt::IgnoreAspectRatio, integral ? Qt::FastTransformation : Qt::SmoothTransformation);
+    const QImage scaled = around.scaled(device * 3, Qt::IgnoreAspectRatio,
+        integral || sharp ? Qt::FastTransformation : Qt::SmoothTransformation);
     return scaled.copy(QRect(QPoint(device.width(), device.height()), device));
 }
 
@@ -619,7 +623,8 @@ QImage cachedTile(const QString &name, const TextureColors &colors, qreal scale)
     static QHash<QString, QImage> cache;
     const QString key = name + QLatin1Char('/') + QString::number(colors.dark.rgba(), 16) + QLatin1Char('/')
         + QString::number(colors.light.rgba(), 16) + QLatin1Char('/')
-        + QString::number(colors.normal.rgba(), 16) + QLatin1Char('/') + QString::number(scale);
+        + QString::number(colors.normal.rgba(), 16) + QLatin1Char('/') + QString::number(scale)
+        + (colors.sharp ? QStringLiteral("/sharp") : QString());
     QMutexLocker locker(&mutex);
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
@@ -629,7 +634,7 @@ QImage cachedTile(const QString &name, const TextureColors &colors, qreal scale)
         return {};
     if (cache.size() >= 64)
         cache.clear();
-    const QImage tile = deviceTile(makeTile(*kind, colors), scale);
+    const QImage tile = deviceTile(makeTile(*kind, colors), scale, colors.sharp);
     cache.insert(key, tile);
     return tile;
 }
@@ -841,14 +846,14 @@ void drawGradient(
 }
 
 void drawTexture(QPainter &painter, const QRect &rect, const QString &textureName, const QColor &dark,
-    const QColor &light, const QColor &normal)
+    const QColor &light, const QColor &normal, bool sharp)
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
     const DevicePixels device(painter);
     const QRect target = device.map(rect);
     const QImage tile = cachedTile(
-        FillType::canonicalName(textureName), TextureColors { dark, light, normal }, device.scale());
+        FillType::canonicalName(textureName), TextureColors { dark, light, normal, sharp }, device.scale());
     if (tile.isNull()) {
         painter.fillRect(target, normal);
         return;

@@ -24,9 +24,10 @@ void drawFrameLine(
 void drawGradient(QPainter &painter, const QRect &rect, GradientDirection direction, const QColor &begin,
     const QColor &end);
 
-/// One of the sixteen named textures (canonical name), drawn from `dark` and `light` over `normal`.
+/// One of the sixteen named textures (canonical name), drawn from `dark` and `light` over `normal`; `sharp`
+/// draws whole pixels only, so no edge blends into `normal` (a key colour that is cut away).
 void drawTexture(QPainter &painter, const QRect &rect, const QString &textureName, const QColor &dark,
-    const QColor &light, const QColor &normal);
+    const QColor &light, const QColor &normal, bool sharp = false);
 
 /// The time text centred in `rect` in the given style.
 void drawText(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,

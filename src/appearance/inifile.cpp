@@ -405,8 +405,11 @@ IniFile IniFile::load(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return incomplete;
-    // The size may have changed since it was asked for; one byte more than the limit tells.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    // The size may have changed since it was asked for; one byte more than the limit tells. Asking for
+    // the limit at once would keep a buffer of that size for the whole life of the document.
+    QByteArray bytes = file.read(info.size() + 1);
+    if (!file.atEnd() && bytes.size() <= MaxFileSize)
+        bytes += file.read(MaxFileSize + 1 - bytes.size());
     if (bytes.size() > MaxFileSize || file.error() != QFileDevice::NoError || !file.atEnd())
         return incomplete;
     return fromBytes(bytes);
@@ -414,38 +417,42 @@ IniFile IniFile::load(const QString &path)
 
 IniFile IniFile::fromBytes(const QByteArray &input)
 {
-    QByteArrayView bytes(input);
     IniFile file;
-    if (bytes.startsWith(Utf8Bom)) {
+    // Shared with the caller, not copied, when the text needs no line feed at its end.
+    file.m_text = input;
+    if (file.m_text.startsWith(Utf8Bom)) {
         file.m_utf8 = true;
-        bytes = bytes.sliced(Utf8Bom.size());
+        file.m_text.remove(0, Utf8Bom.size());
     }
+    if (!file.m_text.isEmpty() && !file.m_text.endsWith('\n'))
+        file.m_text += '\n';
+    const QByteArrayView bytes(file.m_text);
+    file.m_lines.reserve(bytes.count('\n'));
     LineDecoder decoder(file.m_utf8);
     qsizetype start = 0;
     while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
+        const qsizetype end = bytes.indexOf('\n', start);
         QByteArrayView raw = bytes.sliced(start, end - start);
         if (raw.endsWith('\r'))
             raw.chop(1);
-        Line line = parsedLine(raw.toByteArray(), decoder.decode(raw));
+        const ParsedLine line = parsedLine(decoder.decode(raw));
         // Writing never changes or splits lines that are neither sections nor keys, so a run of them is
         // kept as one entry: a file of a million blank lines costs one entry, not a million.
-        if (line.kind == LineKind::Other && !file.m_lines.isEmpty()
-            && file.m_lines.back().kind == LineKind::Other)
-            file.m_lines.back().raw += "\r\n" + line.raw;
+        if (line.kind != LineKind::Other)
+            file.m_lines.append(makeLine(quint32(start), line.kind, nameHash(line.name)));
+        else if (!file.m_lines.isEmpty() && file.m_lines.back().kind() == LineKind::Other)
+            file.m_lines.back() = makeLine(file.m_lines.back().begin, LineKind::Other,
+                quint32(start + raw.size() - file.m_lines.back().begin));
         else
-            file.m_lines.append(std::move(line));
+            file.m_lines.append(makeLine(quint32(start), LineKind::Other, quint32(raw.size())));
         start = end + 1;
     }
     return file;
 }
 
-IniFile::Line IniFile::parsedLine(const QByteArray &raw, QStringView text)
+IniFile::ParsedLine IniFile::parsedLine(QStringView text)
 {
-    Line line;
-    line.raw = raw;
+    ParsedLine line;
     const QStringView content = trimmed(text);
     if (content.startsWith(u'[')) {
         const qsizetype close = content.indexOf(u']');
@@ -462,10 +469,47 @@ IniFile::Line IniFile::parsedLine(const QByteArray &raw, QStringView text)
     return line;
 }
 
-IniFile::Line IniFile::lineFromRaw(const QByteArray &raw) const
+quint32 IniFile::nameHash(QStringView name)
+{
+    QString folded = name.toString();
+    for (QChar &c : folded) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    return quint32(qHash(folded)) & PayloadMask;
+}
+
+IniFile::Line IniFile::makeLine(quint32 begin, LineKind kind, quint32 payload)
+{
+    return Line { begin, (quint32(kind) << 30) | (payload & PayloadMask) };
+}
+
+QByteArrayView IniFile::raw(const Line &line) const
+{
+    const QByteArrayView text(m_text);
+    if (line.kind() == LineKind::Other)
+        return text.sliced(line.begin, line.payload());
+    QByteArrayView raw = text.sliced(line.begin, text.indexOf('\n', line.begin) - line.begin);
+    if (raw.endsWith('\r'))
+        raw.chop(1);
+    return raw;
+}
+
+IniFile::ParsedLine IniFile::parsed(const Line &line) const
 {
     LineDecoder decoder(m_utf8);
-    return parsedLine(raw, decoder.decode(raw));
+    return parsedLine(decoder.decode(raw(line)));
+}
+
+IniFile::Line IniFile::appendLine(const QByteArray &raw)
+{
+    LineDecoder decoder(m_utf8);
+    const ParsedLine line = parsedLine(decoder.decode(raw));
+    const auto begin = quint32(m_text.size());
+    m_text += raw;
+    m_text += '\n';
+    return makeLine(
+        begin, line.kind, line.kind == LineKind::Other ? quint32(raw.size()) : nameHash(line.name));
 }
 
 QByteArray IniFile::encodeText(const QString &text) const
@@ -475,8 +519,11 @@ QByteArray IniFile::encodeText(const QString &text) const
 
 qsizetype IniFile::findSection(const QString &section) const
 {
+    const quint32 hash = nameHash(section);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == LineKind::Section && sameName(m_lines[i].name, section))
+        const Line &line = m_lines[i];
+        if (line.kind() == LineKind::Section && line.payload() == hash
+            && sameName(parsed(line).name, section))
             return i;
     }
     return -1;
@@ -484,39 +531,42 @@ qsizetype IniFile::findSection(const QString &section) const
 
 qsizetype IniFile::findKey(qsizetype sectionLine, const QString &key) const
 {
+    const quint32 hash = nameHash(key);
     for (qsizetype i = sectionLine + 1; i < m_lines.size(); ++i) {
         const Line &line = m_lines[i];
-        if (line.kind == LineKind::Section)
+        if (line.kind() == LineKind::Section)
             break;
-        if (line.kind == LineKind::Key && sameName(line.name, key))
+        if (line.kind() == LineKind::Key && line.payload() == hash && sameName(parsed(line).name, key))
             return i;
     }
     return -1;
 }
 
-const IniFile::Line *IniFile::findValue(const QString &section, const QString &key) const
+std::optional<IniFile::ParsedLine> IniFile::findValue(const QString &section, const QString &key) const
 {
     const qsizetype sectionLine = findSection(section);
     if (sectionLine < 0)
-        return nullptr;
+        return std::nullopt;
     const qsizetype keyLine = findKey(sectionLine, key);
-    return keyLine < 0 ? nullptr : &m_lines[keyLine];
+    if (keyLine < 0)
+        return std::nullopt;
+    return parsed(m_lines[keyLine]);
 }
 
 bool IniFile::contains(const QString &section, const QString &key) const
 {
-    return findValue(section, key) != nullptr;
+    return findValue(section, key).has_value();
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const Line *line = findValue(section, key);
+    const std::optional<ParsedLine> line = findValue(section, key);
     return line ? line->value : defaultValue;
 }
 
 qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 defaultValue) const
 {
-    const Line *line = findValue(section, key);
+    const std::optional<ParsedLine> line = findValue(section, key);
     qint32 value = 0;
     if (line && parseInteger(line->value, &value))
         return value;
@@ -533,24 +583,25 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     const QByteArray encodedValue = encodeText(valueToWrite(value));
     const qsizetype sectionLine = findSection(section);
     if (sectionLine < 0) {
-        m_lines.append(lineFromRaw('[' + encodeText(section) + ']'));
-        m_lines.append(lineFromRaw(encodeText(key) + '=' + encodedValue));
+        m_lines.append(appendLine('[' + encodeText(section) + ']'));
+        m_lines.append(appendLine(encodeText(key) + '=' + encodedValue));
         return;
     }
     const qsizetype keyLine = findKey(sectionLine, key);
     if (keyLine >= 0) {
         // Keep the key as the file spells it, with its spacing; '=' is never part of a multi-byte
         // character, so the first '=' byte is the one the line was split at.
-        const QByteArray &raw = m_lines[keyLine].raw;
-        m_lines[keyLine] = lineFromRaw(raw.first(raw.indexOf('=') + 1) + encodedValue);
+        const QByteArrayView old = raw(m_lines[keyLine]);
+        const QByteArray replaced = old.first(old.indexOf('=') + 1).toByteArray() + encodedValue;
+        m_lines[keyLine] = appendLine(replaced);
         return;
     }
     qsizetype insertAfter = sectionLine;
-    for (qsizetype i = sectionLine + 1; i < m_lines.size() && m_lines[i].kind != LineKind::Section; ++i) {
-        if (m_lines[i].kind == LineKind::Key)
+    for (qsizetype i = sectionLine + 1; i < m_lines.size() && m_lines[i].kind() != LineKind::Section; ++i) {
+        if (m_lines[i].kind() == LineKind::Key)
             insertAfter = i;
     }
-    m_lines.insert(insertAfter + 1, lineFromRaw(encodeText(key) + '=' + encodedValue));
+    m_lines.insert(insertAfter + 1, appendLine(encodeText(key) + '=' + encodedValue));
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, qint32 value)
@@ -567,13 +618,22 @@ QByteArray IniFile::toBytes() const
 {
     qsizetype size = m_utf8 ? Utf8Bom.size() : 0;
     for (const Line &line : m_lines)
-        size += line.raw.size() + 2;
+        size += raw(line).size() + 2;
     QByteArray bytes;
     bytes.reserve(size);
     if (m_utf8)
         bytes += Utf8Bom;
     for (const Line &line : m_lines) {
-        bytes += line.raw;
+        const QByteArrayView text = raw(line);
+        // A run of other lines keeps its lines' ends as the file had them; each is written as CR LF.
+        qsizetype from = 0;
+        for (qsizetype feed = text.indexOf('\n'); feed >= 0; feed = text.indexOf('\n', feed + 1)) {
+            const qsizetype lineEnd = feed > 0 && text[feed - 1] == '\r' ? feed - 1 : feed;
+            bytes += text.sliced(from, lineEnd - from);
+            bytes += "\r\n";
+            from = feed + 1;
+        }
+        bytes += text.sliced(from);
         bytes += "\r\n";
     }
     return bytes;
@@ -598,6 +658,9 @@ void IniFile::save(const QString &path) const
     if (target.isEmpty())
         throw AppearanceError(QStringLiteral("Unable to write to %1").arg(path));
     const QByteArray bytes = toBytes();
+    // A file the reader would refuse is no skin: the old one is better kept.
+    if (bytes.size() > MaxFileSize)
+        throw AppearanceError(QStringLiteral("Unable to write to %1").arg(path));
     QSaveFile file(target);
     // Unbuffered, so that a short write (a full disk) shows in the count write() returns: through the
     // buffer it goes unnoticed and commit() would put a truncated file in place.

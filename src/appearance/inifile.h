@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 /// An INI file of the Windows profile kind, in GBK bytes with CR LF line ends.
 ///
 /// Sections and keys are matched without regard to ASCII case. Writing keeps every line it does not
@@ -60,22 +62,41 @@ private:
         Section,
         Key
     };
+    // One line of the document, or a run of lines that are neither sections nor keys. A file may hold
+    // millions of lines, so a line is only a place in m_text; its name and value are read from there
+    // when asked for. A section or key line runs from `begin` to the next line feed (a carriage return
+    // before it is no part of the line); a run of other lines is `payload` bytes long, its lines
+    // separated by their original line ends. For a section or key, `payload` is a hash of its name
+    // without ASCII case, which most lookups stop at.
     struct Line
     {
-        // The line as it stands in the file, without its line end; a run of lines that are neither sections
-        // nor keys is one entry, with CR LF between them.
-        QByteArray raw;
+        quint32 begin = 0;
+        quint32 kindAndPayload = 0;
+        LineKind kind() const { return LineKind(kindAndPayload >> 30); }
+        quint32 payload() const { return kindAndPayload & PayloadMask; }
+    };
+    static constexpr quint32 PayloadMask = (1u << 30) - 1;
+    struct ParsedLine
+    {
         LineKind kind = LineKind::Other;
         QString name; // section or key name, trimmed
         QString value; // as read: trimmed, unquoted and cut to MaxValueLength
     };
-    static Line parsedLine(const QByteArray &raw, QStringView text);
-    Line lineFromRaw(const QByteArray &raw) const;
+    static ParsedLine parsedLine(QStringView text);
+    static quint32 nameHash(QStringView name);
+    static Line makeLine(quint32 begin, LineKind kind, quint32 payload);
+    QByteArrayView raw(const Line &line) const;
+    ParsedLine parsed(const Line &line) const;
+    /// Adds `raw` (one line, no line end) to m_text and gives its line.
+    Line appendLine(const QByteArray &raw);
     QByteArray encodeText(const QString &text) const;
     qsizetype findSection(const QString &section) const;
     qsizetype findKey(qsizetype sectionLine, const QString &key) const;
-    const Line *findValue(const QString &section, const QString &key) const;
+    std::optional<ParsedLine> findValue(const QString &section, const QString &key) const;
 
+    // The file's bytes after any byte order mark, each line ending in a line feed, followed by the lines
+    // written since.
+    QByteArray m_text;
     QList<Line> m_lines;
     bool m_utf8 = false; // the file began with a UTF-8 byte order mark
     bool m_complete = true;

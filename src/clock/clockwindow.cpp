@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QWindow>
 #include <stdexcept>
 
 namespace {
@@ -287,6 +288,11 @@ bool ClockWindow::removeDeviceShape()
     return m_services.windowShape && m_services.windowShape->clearShape(this);
 }
 
+QSize ClockWindow::largestScreenSize() const
+{
+    return m_services.desktop ? m_services.desktop->largestScreenSize() : ClockFace::largestScreenSize();
+}
+
 void ClockWindow::showEvent(QShowEvent *event)
 {
     ClockFace::showEvent(event);
@@ -413,6 +419,14 @@ void ClockWindow::setSettings(const ClockSettings &settings)
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != m_settings.StayOnTop) {
         const bool shown = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, m_settings.StayOnTop);
+        // Qt's X11 platform makes the native window anew for this flag inside show(), after the show event,
+        // and the new window would lack what the show event sets (no taskbar entry, the shape). Made anew
+        // here with its new flags, the window the show event sets up is the one that maps.
+        if (QWindow *native = windowHandle()) {
+            native->setFlags(windowFlags());
+            native->destroy();
+            native->create();
+        }
         // Changing a window flag hides the window.
         if (shown)
             show();

@@ -113,6 +113,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool applyDeviceShape(const QRegion &deviceShape) override;
     bool removeDeviceShape() override;
+    QSize largestScreenSize() const override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

@@ -9,9 +9,42 @@ NumberBox::NumberBox(int minimum, int maximum, int value, QWidget *parent)
     setAccelerated(true);
 }
 
+namespace {
+
+// Digits with an optional sign in front: a number, whatever its size.
+bool isWholeNumber(QStringView text)
+{
+    if (text.startsWith(u'-') || text.startsWith(u'+'))
+        text = text.sliced(1);
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QValidator::State NumberBox::validate(QString &input, int &pos) const
+{
+    const QValidator::State state = QSpinBox::validate(input, pos);
+    if (state == QValidator::Invalid && isWholeNumber(input.trimmed()))
+        return QValidator::Intermediate;
+    return state;
+}
+
 void NumberBox::fixup(QString &input) const
 {
+    const QString text = input.trimmed();
     bool ok = false;
-    const int typed = locale().toInt(input.trimmed(), &ok);
-    input = textFromValue(ok ? qBound(minimum(), typed, maximum()) : minimum());
+    const qlonglong typed = locale().toLongLong(text, &ok);
+    if (ok)
+        input = textFromValue(int(qBound(qlonglong(minimum()), typed, qlonglong(maximum()))));
+    else if (isWholeNumber(text))
+        // Too many digits even for a long number: as far out as a number goes.
+        input = textFromValue(text.startsWith(u'-') ? minimum() : maximum());
+    else
+        input = textFromValue(minimum());
 }

@@ -11,5 +11,7 @@ class NumberBox : public QSpinBox
 public:
     NumberBox(int minimum, int maximum, int value, QWidget *parent = nullptr);
 
+    /// A number out of the range is still a number being typed, whatever its length.
+    QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
 };

@@ -344,6 +344,8 @@ QWidget *OptionForm::buildTextPage()
         = makeList(QStringLiteral("TimeFormat"), 10, { QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm") });
     m_timeFormat->setEditable(true);
     m_timeFormat->setInsertPolicy(QComboBox::NoInsert);
+    // Any pattern may be typed: completing "hh:mm" to the longer entry would put seconds back.
+    m_timeFormat->setCompleter(nullptr);
     m_timeFormat->setCurrentIndex(0);
     m_textStyle = makeList(QStringLiteral("TextStyle"), 11,
         { QStringLiteral("普通"), QStringLiteral("凸出"), QStringLiteral("凹入"), QStringLiteral("阴影") });

@@ -4,6 +4,7 @@
 #include "editor/optionform.h"
 
 #include "appearance/appearanceerror.h"
+#include "appearance/bitmaploader.h"
 #include "appearance/inifile.h"
 #include "appearance/lookproperty.h"
 #include "appearance/skinfile.h"
@@ -234,17 +235,22 @@ void OptionForm::applyLookPage(QAbstractButton *button)
     look.FormHeight = m_preview.height() - TitleBarHeight;
     look.TimeFormat = m_timeFormat->currentText();
     // A picture needs its path and a picture fill; without them the texture layer is shown as it is.
+    // The path is the picture the preview shows: one that failed to load never reaches the clock.
     const bool pictureFill
         = look.BGDesign == FillType::BitmapCenter || look.BGDesign == FillType::BitmapStretch;
-    if (look.BGStyle != GradientBackground && pictureFill && !m_bgPicFile->text().isEmpty()) {
+    const QString picture = m_bgPicFile->text().isEmpty() ? QString() : m_preview.pictureFile();
+    if (look.BGStyle != GradientBackground && pictureFill && !picture.isEmpty()) {
         look.BGStyle = PictureBackground;
-        look.BGPicFile = m_bgPicFile->text();
+        look.BGPicFile = picture;
         look.SizeFitToPic = look.BGDesign == FillType::BitmapCenter;
     } else if (look.BGStyle == PictureBackground) {
         look.BGStyle = TextureBackground;
         look.BGPicFile.clear();
     }
     try {
+        // A picture gone since the preview loaded it leaves the clock as it was.
+        if (look.BGStyle == PictureBackground)
+            BitmapLoader::load(look.BGPicFile);
         m_clock.setLook(look);
     } catch (const AppearanceError &error) {
         report(error.message());
@@ -299,6 +305,13 @@ void OptionForm::saveSkin()
     const QString path = m_folder.writableSkinFile(chosen);
     if (path != chosen)
         QDir().mkpath(QFileInfo(path).absolutePath());
+    // A read-only skin is not replaced, though the folder would let it be (and root may write anything):
+    // its owner made it so to keep it.
+    const QFileInfo target(replaceableFile(path));
+    constexpr QFileDevice::Permissions anyWrite
+        = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (target.isFile() && (!target.isWritable() || !(target.permissions() & anyWrite)))
+        throw AppearanceError(QStringLiteral("Unable to write to %1").arg(path));
     // Written as the exit save writes: the whole file at once or not at all, and only over a regular file
     // or through a link to one, so a failed save leaves no half-written skin and nothing else is replaced.
     WriteSkinFile(path, controlsLook());

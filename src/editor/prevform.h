@@ -54,6 +54,8 @@ public:
     void setPictureFit(bool centred);
     /// Loads the picture; throws AppearanceError when it cannot, changing nothing. Returns its size.
     QSize loadPicture(const QString &path);
+    /// The path of the last picture loaded; a path that failed is never kept.
+    QString pictureFile() const { return m_look.BGPicFile; }
 
     // The time label
     void setLabelText(const QString &text);
@@ -82,6 +84,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    /// The editor's boxes already bound the preview (1024 x 768 at most), and the preview shows the size
+    /// the boxes hold, which Apply gives the clock.
+    QSize largestScreenSize() const override { return {}; }
 
 private:
     void showLook(const ClockAppearance &look);

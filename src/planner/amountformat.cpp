@@ -58,8 +58,29 @@ QString AmountFormat::plainText(qint64 cents)
     return totalText(cents).remove(QLatin1Char(','));
 }
 
-qint64 AmountFormat::readEditorText(const QString &text)
+namespace {
+
+// Chinese input methods type digits, the point and the minus full-width; they mean the ASCII ones.
+QString withAsciiDigits(const QString &typed)
 {
+    QString text = typed;
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QLatin1Char(char('0' + (u - 0xFF10)));
+        else if (u == 0xFF0E)
+            c = QLatin1Char('.');
+        else if (u == 0xFF0D)
+            c = QLatin1Char('-');
+    }
+    return text;
+}
+
+} // namespace
+
+qint64 AmountFormat::readEditorText(const QString &typed)
+{
+    const QString text = withAsciiDigits(typed);
     const bool negative = text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('('));
     qint64 whole = 0;
     int fractionDigits = 0;

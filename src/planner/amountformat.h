@@ -19,7 +19,8 @@ public:
     /// The amount editor's text: "1,234.50", a negative amount in parentheses "(1,234.50)", zero "0.00".
     static QString editorText(qint64 cents);
     /// Reads an editor text back: its digits and its first decimal point make the value, which is negative
-    /// when the text holds "-" or "("; an empty text reads as 0.
+    /// when the text holds "-" or "("; an empty text reads as 0. Full-width digits, point and minus count as
+    /// their ASCII forms.
     static qint64 readEditorText(const QString &text);
 
     /// The text of a total: "1,234.50", "-300.00", "0.00".

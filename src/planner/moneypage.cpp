@@ -33,13 +33,13 @@ const QString RemarkField = QStringLiteral("备注");
 MoneyPage::MoneyPage(PlannerPageServices &services, PlannerQueries &queries, QWidget *parent)
     : TablePage(3, QStringLiteral("Money"), services, parent)
     , m_queries(queries)
-    , m_date(PlannerEditors::dateEdit(QStringLiteral("MoneyDateEdit"), this))
+    , m_date(PlannerEditors::dateEdit(QStringLiteral("MoneyDateEdit"), this, services.time))
     , m_time(PlannerEditors::timeEdit(QStringLiteral("MoneyTimeEdit"), this))
     , m_category(new QComboBox(this))
     , m_amount(new AmountEdit(this))
     , m_remark(new QPlainTextEdit(this))
-    , m_begin(PlannerEditors::dateEdit(QStringLiteral("MoneyBeginDateEdit"), this))
-    , m_end(PlannerEditors::dateEdit(QStringLiteral("MoneyEndDateEdit"), this))
+    , m_begin(PlannerEditors::dateEdit(QStringLiteral("MoneyBeginDateEdit"), this, services.time))
+    , m_end(PlannerEditors::dateEdit(QStringLiteral("MoneyEndDateEdit"), this, services.time))
     , m_useLabel(new QLabel(LedgerSums::designedUseText(), this))
     , m_countLabel(new QLabel(LedgerSums::designedCountText(), this))
 {
@@ -165,6 +165,8 @@ void MoneyPage::FastCouMoneyButtonClick()
         m_cursor->goTo(m_cursor->count());
         m_cursor->next();
     }
+    // Already on the last row, the walk raises no row change, yet the counter may still read as while adding.
+    updateCounter();
 }
 
 void MoneyPage::FastDelMoneyButtonClick()

@@ -31,12 +31,12 @@ const QString ContentField = QStringLiteral("内容");
 NotePage::NotePage(PlannerPageServices &services, PlannerQueries &queries, QWidget *parent)
     : TablePage(2, QStringLiteral("Note"), services, parent)
     , m_queries(queries)
-    , m_date(PlannerEditors::dateEdit(QStringLiteral("NoteDateEdit"), this))
+    , m_date(PlannerEditors::dateEdit(QStringLiteral("NoteDateEdit"), this, services.time))
     , m_time(PlannerEditors::timeEdit(QStringLiteral("NoteTimeEdit"), this))
     , m_title(new QLineEdit(this))
     , m_content(new QPlainTextEdit(this))
-    , m_begin(PlannerEditors::dateEdit(QStringLiteral("NoteBeginDateEdit"), this))
-    , m_end(PlannerEditors::dateEdit(QStringLiteral("NoteEndDateEdit"), this))
+    , m_begin(PlannerEditors::dateEdit(QStringLiteral("NoteBeginDateEdit"), this, services.time))
+    , m_end(PlannerEditors::dateEdit(QStringLiteral("NoteEndDateEdit"), this, services.time))
 {
     m_title->setObjectName(QStringLiteral("NoteTitleEdit"));
     setUpMemo(m_content, QStringLiteral("NoteNoteMemo"), true);

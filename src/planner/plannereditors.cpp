@@ -3,7 +3,11 @@
 #include "planner/amountformat.h"
 #include "planner/dayrange.h"
 
+#include "platform/timesource.h"
+
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QEvent>
 #include <QTimeEdit>
 
 AmountEdit::AmountEdit(QWidget *parent)
@@ -31,9 +35,44 @@ void AmountEdit::reformat()
         setCents(cents());
 }
 
+namespace {
+
+// The unset day is the earliest day the editor takes, in a month where no earlier day can be picked: an
+// editor holding it opens its calendar on today's month instead.
+class UnsetDayPage : public QObject
+{
+public:
+    UnsetDayPage(QDateEdit *edit, QCalendarWidget *calendar, const TimeSource *time)
+        : QObject(calendar)
+        , m_edit(edit)
+        , m_calendar(calendar)
+        , m_time(time)
+    {
+        calendar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_calendar && event->type() == QEvent::Show
+            && m_edit->date() == DayRange::unsetDay()) {
+            const QDate today = m_time ? m_time->now().date() : QDate::currentDate();
+            m_calendar->setCurrentPage(today.year(), today.month());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDateEdit *m_edit;
+    QCalendarWidget *m_calendar;
+    const TimeSource *m_time;
+};
+
+} // namespace
+
 namespace PlannerEditors {
 
-QDateEdit *dateEdit(const QString &objectName, QWidget *parent)
+QDateEdit *dateEdit(const QString &objectName, QWidget *parent, const TimeSource *time)
 {
     auto *edit = new QDateEdit(parent);
     edit->setObjectName(objectName);
@@ -42,6 +81,11 @@ QDateEdit *dateEdit(const QString &objectName, QWidget *parent)
     edit->setMinimumDate(DayRange::unsetDay());
     edit->setSpecialValueText(QStringLiteral(" "));
     edit->setDate(DayRange::unsetDay());
+    auto *calendar = new QCalendarWidget(edit);
+    calendar->setObjectName(objectName + QStringLiteral("Calendar"));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    edit->setCalendarWidget(calendar);
+    new UnsetDayPage(edit, calendar, time);
     return edit;
 }
 

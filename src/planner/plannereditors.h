@@ -4,6 +4,7 @@
 
 class QDateEdit;
 class QTimeEdit;
+class TimeSource;
 
 /// The amount editor: shows an amount as ",0.00;(,0.00)" and reads its value back from whatever text it
 /// holds (see AmountFormat::readEditorText).
@@ -23,8 +24,8 @@ private:
 namespace PlannerEditors {
 
 /// A date editor showing "yyyy年MM月dd日". Before it is given a date it holds the unset day and shows
-/// nothing.
-QDateEdit *dateEdit(const QString &objectName, QWidget *parent);
+/// nothing; its calendar then opens on the month of `time`'s today. Weeks start on Monday.
+QDateEdit *dateEdit(const QString &objectName, QWidget *parent, const TimeSource *time);
 /// A time editor showing "HH:mm:ss", without buttons.
 QTimeEdit *timeEdit(const QString &objectName, QWidget *parent);
 

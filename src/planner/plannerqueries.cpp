@@ -3,6 +3,7 @@
 #include "planner/amountformat.h"
 #include "planner/dayrange.h"
 #include "planner/plannerstore.h"
+#include "planner/storeerror.h"
 #include "planner/tabledefinition.h"
 
 #include <QSqlDatabase>
@@ -65,17 +66,17 @@ bool PlannerQueries::ledgerSums(const DayRange &range, LedgerSums *sums)
             + QStringLiteral(" END), SUM(CASE WHEN ") + amount + QStringLiteral(" <= 0 THEN ") + cents
             + QStringLiteral(" END) FROM ") + quotedName(ledger.name) + rangeCondition()
             + QStringLiteral(" GROUP BY 1")))
-        return fail(query.lastError().text());
+        return fail(StoreError::text(query.lastError()));
     bindRange(query, range);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(StoreError::text(query.lastError()));
     while (query.next()) {
         const int category = LedgerSums::categoryIndex(query.value(0).toString());
         sums->add(category, query.value(1).toLongLong());
         sums->add(category, query.value(2).toLongLong());
     }
     if (query.lastError().isValid())
-        return fail(query.lastError().text());
+        return fail(StoreError::text(query.lastError()));
     return true;
 }
 
@@ -88,7 +89,7 @@ bool PlannerQueries::ledgerDays(QDate *first, QDate *last)
     const QString from = QStringLiteral(") FROM ") + quotedName(ledger.name) + QStringLiteral(")");
     if (!query.exec(QStringLiteral("SELECT (SELECT MIN(") + quotedName(TimeField) + from
             + QStringLiteral(", (SELECT MAX(") + quotedName(TimeField) + from))
-        return fail(query.lastError().text());
+        return fail(StoreError::text(query.lastError()));
     if (!query.next() || query.value(0).isNull())
         return false;
     const FieldDefinition &time = fieldOf(ledger, TimeField);
@@ -104,7 +105,7 @@ bool PlannerQueries::collapseLedgerRange(
     const TableDefinition &ledger = TableDefinition::ledger();
     QSqlDatabase db = m_store.database();
     if (!db.transaction())
-        return fail(db.lastError().text());
+        return fail(StoreError::text(db.lastError()));
     const auto rollBack = [&](const QString &error) {
         db.rollback();
         return fail(error);
@@ -117,26 +118,26 @@ bool PlannerQueries::collapseLedgerRange(
 
     QSqlQuery remove(db);
     if (!remove.prepare(QStringLiteral("DELETE FROM ") + quotedName(ledger.name) + rangeCondition()))
-        return rollBack(remove.lastError().text());
+        return rollBack(StoreError::text(remove.lastError()));
     bindRange(remove, range);
     if (!remove.exec())
-        return rollBack(remove.lastError().text());
+        return rollBack(StoreError::text(remove.lastError()));
 
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO ") + quotedName(ledger.name) + QStringLiteral(" (")
             + quotedName(TimeField) + QStringLiteral(", ") + quotedName(CategoryField) + QStringLiteral(", ")
             + quotedName(AmountField) + QStringLiteral(") VALUES (?, ?, ?)")))
-        return rollBack(insert.lastError().text());
+        return rollBack(StoreError::text(insert.lastError()));
     for (const LedgerCarryForward *entry : { &plan->cash, &plan->savings }) {
         insert.addBindValue(fieldOf(ledger, TimeField).toStored(entry->when));
         insert.addBindValue(fieldOf(ledger, CategoryField).toStored(entry->category));
         insert.addBindValue(fieldOf(ledger, AmountField).toStored(double(entry->cents) / 100.0));
         if (!insert.exec())
-            return rollBack(insert.lastError().text());
+            return rollBack(StoreError::text(insert.lastError()));
     }
     *savingsKey = insert.lastInsertId().toLongLong();
     if (!db.commit())
-        return rollBack(db.lastError().text());
+        return rollBack(StoreError::text(db.lastError()));
     return true;
 }
 
@@ -146,10 +147,10 @@ bool PlannerQueries::deleteNotes(const DayRange &range)
     QSqlQuery remove(m_store.database());
     if (!remove.prepare(
             QStringLiteral("DELETE FROM ") + quotedName(TableDefinition::notes().name) + rangeCondition()))
-        return fail(remove.lastError().text());
+        return fail(StoreError::text(remove.lastError()));
     bindRange(remove, range);
     if (!remove.exec())
-        return fail(remove.lastError().text());
+        return fail(StoreError::text(remove.lastError()));
     return true;
 }
 
@@ -165,12 +166,12 @@ QList<LedgerExportRow> PlannerQueries::ledgerRows(const DayRange &range)
             + QStringLiteral(", ") + quotedName(RemarkField) + QStringLiteral(" FROM ")
             + quotedName(ledger.name) + rangeCondition() + QStringLiteral(" ORDER BY ")
             + quotedName(TimeField))) {
-        fail(query.lastError().text());
+        fail(StoreError::text(query.lastError()));
         return rows;
     }
     bindRange(query, range);
     if (!query.exec()) {
-        fail(query.lastError().text());
+        fail(StoreError::text(query.lastError()));
         return rows;
     }
     while (query.next()) {
@@ -192,7 +193,7 @@ QList<NoteExportRow> PlannerQueries::noteRows()
             + quotedName(TitleField) + QStringLiteral(", ") + quotedName(ContentField)
             + QStringLiteral(" FROM ") + quotedName(notes.name) + QStringLiteral(" ORDER BY ")
             + quotedName(TimeField))) {
-        fail(query.lastError().text());
+        fail(StoreError::text(query.lastError()));
         return rows;
     }
     while (query.next()) {

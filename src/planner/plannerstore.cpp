@@ -1,5 +1,6 @@
 #include "planner/plannerstore.h"
 
+#include "planner/storeerror.h"
 #include "planner/tabledefinition.h"
 
 #include <QFileInfo>
@@ -11,7 +12,7 @@ namespace {
 
 QString errorText(const QSqlQuery &query)
 {
-    return query.lastError().text();
+    return StoreError::text(query.lastError());
 }
 
 // The statements that make the tables and their indexes in an empty database.
@@ -177,7 +178,7 @@ bool PlannerStore::connectFile(const QString &path, QString *error)
     // rather than fail at once; never long enough to look like a hang.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     if (!db.open()) {
-        *error = db.lastError().text();
+        *error = StoreError::text(db.lastError());
         return false;
     }
     return true;
@@ -190,7 +191,7 @@ bool PlannerStore::create(const QString &, QString *error)
     QSqlQuery query(db);
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     if (!db.transaction()) {
-        *error = db.lastError().text();
+        *error = StoreError::text(db.lastError());
         return false;
     }
     for (const QString &statement : schemaStatements()) {
@@ -201,7 +202,7 @@ bool PlannerStore::create(const QString &, QString *error)
         }
     }
     if (!db.commit()) {
-        *error = db.lastError().text();
+        *error = StoreError::text(db.lastError());
         db.rollback();
         return false;
     }

@@ -27,7 +27,7 @@ const int OpenFileType = 2;
 
 PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
     : TablePage(1, QStringLiteral("Plan"), services, parent)
-    , m_date(PlannerEditors::dateEdit(QStringLiteral("PlanDateEdit"), this))
+    , m_date(PlannerEditors::dateEdit(QStringLiteral("PlanDateEdit"), this, services.time))
     , m_time(PlannerEditors::timeEdit(QStringLiteral("PlanTimeEdit"), this))
     , m_type(new QComboBox(this))
     , m_recurrence(new QComboBox(this))

@@ -1,11 +1,18 @@
 #include "planner/tablecursor.h"
 
 #include "planner/plannerstore.h"
+#include "planner/storeerror.h"
 #include "planner/tabledefinition.h"
 
+#include <QCollator>
+#include <QLocale>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
 
 TableCursor::TableCursor(PlannerStore &store, const TableDefinition &table, QObject *parent)
     : QObject(parent)
@@ -55,20 +62,83 @@ void TableCursor::close()
     m_eof = true;
 }
 
+namespace {
+
+// Chinese text in the order Chinese readers expect (pinyin), not in the order of its code points, where
+// 已 comes before 未.
+const QCollator &textCollator()
+{
+    static const QCollator collator = [] {
+        QCollator zh { QLocale(QLocale::Chinese, QLocale::China) };
+        zh.setNumericMode(false);
+        return zh;
+    }();
+    return collator;
+}
+
+bool isTextKind(FieldKind kind)
+{
+    return kind == FieldKind::Text || kind == FieldKind::Memo;
+}
+
+} // namespace
+
+bool TableCursor::orderedAsText() const
+{
+    const int field = m_table.fieldIndex(m_order);
+    return field >= 0 && isTextKind(m_table.fields[field].kind);
+}
+
 bool TableCursor::loadKeys(QString *error)
 {
     QSqlQuery query(m_store.database());
     query.setForwardOnly(true);
+    if (orderedAsText())
+        return loadTextOrderedKeys(query, error);
     const QString order
         = m_order.isEmpty() ? QStringLiteral("rowid") : quotedName(m_order) % QStringLiteral(", rowid");
     if (!query.exec(QStringLiteral("SELECT rowid FROM ") % quotedName(m_table.name)
             % QStringLiteral(" ORDER BY ") % order)) {
-        *error = query.lastError().text();
+        *error = StoreError::text(query.lastError());
         return false;
     }
     QVector<qint64> keys;
     while (query.next())
         keys.append(query.value(0).toLongLong());
+    m_keys = std::move(keys);
+    m_pages.clear();
+    return true;
+}
+
+bool TableCursor::loadTextOrderedKeys(QSqlQuery &query, QString *error)
+{
+    if (!query.exec(QStringLiteral("SELECT rowid, ") % quotedName(m_order) % QStringLiteral(" FROM ")
+            % quotedName(m_table.name) % QStringLiteral(" ORDER BY rowid"))) {
+        *error = StoreError::text(query.lastError());
+        return false;
+    }
+    struct OrderedRow
+    {
+        qint64 key;
+        bool hasText;
+        QCollatorSortKey sortKey;
+    };
+    std::vector<OrderedRow> rows;
+    const QCollator &collator = textCollator();
+    while (query.next()) {
+        const QVariant text = query.value(1);
+        rows.push_back({ query.value(0).toLongLong(), !text.isNull(), collator.sortKey(text.toString()) });
+    }
+    // Empty fields first, as the file's own order has them; equal texts keep the order they were added in.
+    std::stable_sort(rows.begin(), rows.end(), [](const OrderedRow &a, const OrderedRow &b) {
+        if (a.hasText != b.hasText)
+            return !a.hasText;
+        return a.sortKey.compare(b.sortKey) < 0;
+    });
+    QVector<qint64> keys;
+    keys.reserve(qsizetype(rows.size()));
+    for (const OrderedRow &row : rows)
+        keys.append(row.key);
     m_keys = std::move(keys);
     m_pages.clear();
     return true;
@@ -138,18 +208,30 @@ bool TableCursor::find(const QString &field, const QVariant &value)
         return fail(QStringLiteral("表“%1”中没有字段“%2”。").arg(m_table.name, field));
     const QVariant stored = m_table.fields[fieldIndex].toStored(value);
     QSqlQuery query(m_store.database());
+    // Text order is the program's own, so the first match in it is picked here rather than by the file.
+    const bool textOrder = orderedAsText();
     const QString order
         = m_order.isEmpty() ? QStringLiteral("rowid") : quotedName(m_order) % QStringLiteral(", rowid");
     query.prepare(QStringLiteral("SELECT rowid FROM ") % quotedName(m_table.name) % QStringLiteral(" WHERE ")
         % quotedName(field) % (stored.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"))
-        % QStringLiteral(" ORDER BY ") % order % QStringLiteral(" LIMIT 1"));
+        % (textOrder ? QString() : QStringLiteral(" ORDER BY ") % order % QStringLiteral(" LIMIT 1")));
     if (!stored.isNull())
         query.addBindValue(stored);
     if (!query.exec())
-        return fail(query.lastError().text());
-    if (!query.next())
-        return false;
-    return findKey(query.value(0).toLongLong());
+        return fail(StoreError::text(query.lastError()));
+    if (!textOrder) {
+        if (!query.next())
+            return false;
+        return findKey(query.value(0).toLongLong());
+    }
+    QSet<qint64> matches;
+    while (query.next())
+        matches.insert(query.value(0).toLongLong());
+    for (const qint64 key : std::as_const(m_keys)) {
+        if (matches.contains(key))
+            return findKey(key);
+    }
+    return false;
 }
 
 int TableCursor::recNo() const
@@ -210,7 +292,7 @@ bool TableCursor::post()
         for (const QVariant &value : values)
             query.addBindValue(value);
         if (!query.exec())
-            return fail(query.lastError().text());
+            return fail(StoreError::text(query.lastError()));
         key = query.lastInsertId().toLongLong();
     } else {
         key = m_keys[m_index];
@@ -221,7 +303,7 @@ bool TableCursor::post()
                 query.addBindValue(value);
             query.addBindValue(key);
             if (!query.exec())
-                return fail(query.lastError().text());
+                return fail(StoreError::text(query.lastError()));
             if (query.numRowsAffected() == 0)
                 return fail(QStringLiteral("这条记录已经不在表“%1”中了。").arg(m_table.name));
         }
@@ -276,7 +358,7 @@ bool TableCursor::remove()
         QStringLiteral("DELETE FROM ") % quotedName(m_table.name) % QStringLiteral(" WHERE rowid = ?"));
     query.addBindValue(m_keys[m_index]);
     if (!query.exec())
-        return fail(query.lastError().text());
+        return fail(StoreError::text(query.lastError()));
     m_state = State::Browse;
     m_pending.clear();
     m_changed.clear();

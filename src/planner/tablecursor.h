@@ -7,6 +7,7 @@
 #include <QVector>
 
 class PlannerStore;
+class QSqlQuery;
 class TableDefinition;
 
 /// A cursor over one table of the planner's file: a current row, moves in the order of one field,
@@ -112,6 +113,9 @@ private:
 
     bool concludePending();
     bool loadKeys(QString *error);
+    bool loadTextOrderedKeys(QSqlQuery &query, QString *error);
+    /// Ordered by a text field, whose order the cursor keeps itself.
+    bool orderedAsText() const;
     void setCurrent(int index, bool scroll = true);
     /// The row as stored; valid until the next page is read.
     const Row &storedRow(int index) const;

@@ -1,5 +1,6 @@
 #include "planner/tablepage.h"
 
+#include "planner/amountformat.h"
 #include "planner/cursortablemodel.h"
 #include "planner/fieldbinding.h"
 #include "planner/pageediting.h"
@@ -83,8 +84,14 @@ void TablePage::setCursor(TableCursor *cursor)
                 width = 150;
                 break;
             case FieldKind::Date:
-            case FieldKind::Real:
                 width = 96;
+                break;
+            case FieldKind::Real:
+                // The largest amount kept, in parentheses, is shown whole.
+                width = qMax(96,
+                    m_grid->fontMetrics().horizontalAdvance(
+                        CursorTableModel::displayText(-double(AmountFormat::MaxCents) / 100))
+                        + 16);
                 break;
             case FieldKind::Time:
                 width = 72;

@@ -3,8 +3,48 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// The editor's preview stays above other windows; a box it would cover could not be answered.
+void keepAboveOthers(QWidget &dialog)
+{
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+// Window managers that place a window without a position of its own (fluxbox) put a box at the screen's
+// top-left corner; it goes to the middle of the screen its owner is on, or of the primary screen, once
+// it has its final size and before it is mapped.
+class CentredMessageBox : public QMessageBox
+{
+public:
+    CentredMessageBox(
+        Icon icon, const QString &title, const QString &text, StandardButtons buttons, QWidget *parent)
+        : QMessageBox(icon, title, text, buttons, parent)
+    {
+        keepAboveOthers(*this);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        const QWidget *owner = parentWidget();
+        const QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QSize outside = frameGeometry().size();
+        move(area.left() + (area.width() - outside.width()) / 2,
+            area.top() + (area.height() - outside.height()) / 2);
+    }
+};
+
+} // namespace
 
 QtDialogs::QtDialogs(QString caption)
     : m_caption(std::move(caption))
@@ -17,14 +57,14 @@ QString QtDialogs::captionOr(const QString &caption) const
 
 void QtDialogs::message(const QString &text, QWidget *parent, const QString &caption)
 {
-    QMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok, parent);
+    CentredMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok, parent);
     box.button(QMessageBox::Ok)->setText(OkText);
     box.exec();
 }
 
 bool QtDialogs::question(const QString &text, QWidget *parent, const QString &caption)
 {
-    QMessageBox box(
+    CentredMessageBox box(
         QMessageBox::Question, captionOr(caption), text, QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(YesText);
     box.button(QMessageBox::No)->setText(NoText);
@@ -34,6 +74,7 @@ bool QtDialogs::question(const QString &text, QWidget *parent, const QString &ca
 QString QtDialogs::openFile(const FileRequest &request, QWidget *parent)
 {
     QFileDialog dialog(parent, request.caption, request.start, request.filter);
+    keepAboveOthers(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -44,6 +85,7 @@ QString QtDialogs::openFile(const FileRequest &request, QWidget *parent)
 QString QtDialogs::saveFile(const FileRequest &request, QWidget *parent)
 {
     QFileDialog dialog(parent, request.caption, request.start, request.filter);
+    keepAboveOthers(dialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -55,17 +97,18 @@ QString QtDialogs::saveFile(const FileRequest &request, QWidget *parent)
 
 std::optional<QColor> QtDialogs::colour(const QColor &initial, QWidget *parent)
 {
-    const QColor chosen = QColorDialog::getColor(initial, parent);
-    if (!chosen.isValid())
+    QColorDialog dialog(initial, parent);
+    keepAboveOthers(dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
-    return chosen;
+    return dialog.selectedColor();
 }
 
 std::optional<QFont> QtDialogs::font(const QFont &initial, QWidget *parent)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok)
+    QFontDialog dialog(initial, parent);
+    keepAboveOthers(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return chosen;
+    return dialog.selectedFont();
 }

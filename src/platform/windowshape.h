@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QRegion;
 class QWidget;
 
@@ -15,6 +17,11 @@ public:
     /// Shows the whole window again. False as for setShape().
     virtual bool clearShape(QWidget *window) = 0;
 };
+
+/// How many rectangles one shape request may carry when the server takes requests of at most
+/// `maxRequestWords` 4-byte words: a larger shape goes in several requests, as a request over the limit
+/// ends the connection.
+quint32 rectanglesPerShapeRequest(quint32 maxRequestWords);
 
 /// The window system's own shapes where the platform has them.
 class NativeWindowShape : public WindowShape

@@ -4,6 +4,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -24,7 +25,17 @@ xcb_connection_t *shapeConnection(const QWidget *window)
     return shape && shape->present ? connection : nullptr;
 }
 
+// The shape request's fixed part, in 4-byte words; each rectangle takes two more.
+constexpr quint32 ShapeRequestHeaderWords = 4;
+
 } // namespace
+
+quint32 rectanglesPerShapeRequest(quint32 maxRequestWords)
+{
+    if (maxRequestWords <= ShapeRequestHeaderWords + 2)
+        return 1;
+    return (maxRequestWords - ShapeRequestHeaderWords) / 2;
+}
 
 bool NativeWindowShape::setShape(QWidget *window, const QRegion &devicePixels)
 {
@@ -36,8 +47,19 @@ bool NativeWindowShape::setShape(QWidget *window, const QRegion &devicePixels)
     rectangles.reserve(size_t(devicePixels.rectCount()));
     for (const QRect &r : devicePixels)
         rectangles.push_back({ qint16(r.x()), qint16(r.y()), quint16(r.width()), quint16(r.height()) });
-    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
-        xcb_window_t(window->winId()), 0, 0, quint32(rectangles.size()), rectangles.data());
+    // The first request sets the shape, the rest add to it; any run of a banded list is banded too.
+    const auto id = xcb_window_t(window->winId());
+    // The shape extension reads its rectangles' count from the core request length, so a shape never
+    // goes as a big request: the core limit counts, not the larger one BIG-REQUESTS offers.
+    const size_t batch = rectanglesPerShapeRequest(xcb_get_setup(connection)->maximum_request_length);
+    size_t first = 0;
+    do {
+        const size_t count = std::min(batch, rectangles.size() - first);
+        xcb_shape_rectangles(connection, first == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION,
+            XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0, quint32(count),
+            rectangles.data() + first);
+        first += count;
+    } while (first < rectangles.size());
     xcb_flush(connection);
     return true;
 }

@@ -347,7 +347,7 @@ private slots:
             QVERIFY2(render(style) != normal, qPrintable(QString::number(style)));
     }
 
-    void pictureLookKeepsItsColours()
+    void pictureLookGivesTheFixedColours()
     {
         ClockFace face;
         ClockAppearance look = BuiltInAppearance();
@@ -356,8 +356,54 @@ private slots:
         look.ColorBegin = 0x102030;
         look.ColorEnd = 0x405060;
         face.setLook(look);
-        QCOMPARE(face.look().ColorBegin, 0x102030);
-        QCOMPARE(face.look().ColorEnd, 0x405060);
+        QCOMPARE(face.look().ColorBegin, 12632256);
+        QCOMPARE(face.look().ColorEnd, 16777215);
+    }
+
+    void nothingBlendsIntoTheKeyColour_data()
+    {
+        QTest::addColumn<int>("textStyle");
+        QTest::addColumn<QString>("texture");
+        QTest::newRow("raised text over holes") << 1 << QStringLiteral("Holes");
+        QTest::newRow("shadowed text over holes") << 3 << QStringLiteral("Holes");
+        QTest::newRow("normal text over Minsk") << 0 << QStringLiteral("Minsk");
+        QTest::newRow("recessed text over Sahara") << 2 << QStringLiteral("Sahara");
+    }
+    void nothingBlendsIntoTheKeyColour()
+    {
+        QFETCH(int, textStyle);
+        QFETCH(QString, texture);
+        ClockFace face;
+        ClockAppearance look = BuiltInAppearance();
+        look.FormWidth = 240;
+        look.FormHeight = 90;
+        look.BorderOuter = 0;
+        look.BorderInner = 0;
+        look.BGStyle = TextureBackground;
+        look.BGDesign = texture;
+        look.ColorBegin = 0x000000;
+        look.ColorEnd = 0xFFFFFF;
+        look.TransPic = true;
+        look.TransColor = 0xFF00FF; // magenta
+        look.TextStyle = textStyle;
+        look.TextFontSize = 40;
+        look.TextFontColor = 0x000000;
+        face.setLook(look);
+        face.setTimeText(QStringLiteral("12:34:56"));
+        const QImage shown = face.renderFace().convertToFormat(QImage::Format_RGB32);
+        // Black, white and the greys between them are the face's colours; anything tinted toward magenta
+        // is a blend with the key, which the cut would leave as a halo.
+        int tinted = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = QColor(shown.pixel(x, y));
+                if (c == QColor(255, 0, 255))
+                    continue;
+                if (c.red() > c.green() + 40 && c.blue() > c.green() + 40)
+                    ++tinted;
+            }
+        }
+        QCOMPARE(tinted, 0);
     }
 
     void burstOfLooksDrawsTheLast()

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <malloc.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -43,6 +44,13 @@ private:
     rlimit m_old {};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// Bytes the heap holds in use; 0 where the allocator does not say.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 } // namespace
 
@@ -78,6 +86,9 @@ private slots:
     void bytesThatAreNotText();
     void oversizedFileIsNeitherReadNorReplaced();
     void fileAtTheLimitIsReadWhole();
+    void readingCostsAFewTimesTheFileSize_data();
+    void readingCostsAFewTimesTheFileSize();
+    void saveNeverWritesAFileTooLargeToRead();
     void missingOrSpecialFileIsEmpty_data();
     void missingOrSpecialFileIsEmpty();
 
@@ -459,6 +470,56 @@ void TestIniFile::fileAtTheLimitIsReadWhole()
     QVERIFY(file.isComplete());
     QCOMPARE(file.readInteger(QStringLiteral("s"), QStringLiteral("last"), 0), 2);
     QCOMPARE(file.toBytes(), bytes);
+}
+
+void TestIniFile::readingCostsAFewTimesTheFileSize_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("keys") << QByteArray("a=b\n");
+    QTest::newRow("empty names") << QByteArray("=\n");
+    QTest::newRow("sections") << QByteArray("[\n");
+    QTest::newRow("keys and other lines") << QByteArray("k=1\r\n;\r\n");
+}
+
+void TestIniFile::readingCostsAFewTimesTheFileSize()
+{
+    QFETCH(QByteArray, line);
+    const qsizetype size = 4 * 1024 * 1024;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lines.csk"));
+    QVERIFY(writeAll(path, line.repeated(size / line.size())));
+    const size_t before = heapInUse();
+    const IniFile file = IniFile::load(path);
+    const size_t after = heapInUse();
+    QVERIFY(file.isComplete());
+    if (before == 0 && after == 0)
+        QSKIP("the allocator in use does not tell its heap size");
+    QCOMPARE_LE(qint64(after) - qint64(before), 8 * qint64(size));
+    QCOMPARE(file.readString(QStringLiteral("nowhere"), QStringLiteral("a"), QStringLiteral("-")), u"-");
+}
+
+void TestIniFile::saveNeverWritesAFileTooLargeToRead()
+{
+    // Line feeds become CR LF when written, so a file just under the limit grows past it.
+    QByteArray bytes = "[s]\nk=1\n";
+    const QByteArray filler = ";" + QByteArray(14, '-') + "\n";
+    while (bytes.size() + filler.size() <= IniFile::MaxFileSize)
+        bytes += filler;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Default.csk"));
+    QVERIFY(writeAll(path, bytes));
+    IniFile file = IniFile::load(path);
+    QVERIFY(file.isComplete());
+    file.writeInteger(QStringLiteral("s"), QStringLiteral("k"), 2);
+    QString message;
+    try {
+        file.save(path);
+    } catch (const AppearanceError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("Unable to write to %1").arg(path));
+    QVERIFY(readAll(path) == bytes);
+    QVERIFY(IniFile::load(path).isComplete());
 }
 
 void TestIniFile::missingOrSpecialFileIsEmpty_data()

@@ -156,9 +156,11 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("zero") << 0 << 0 << false << QSize(1, 1);
         QTest::newRow("negative") << -50 << -20 << false << QSize(1, 1);
-        QTest::newRow("too wide") << 100000 << 50 << false << QSize(MaxWindowSide, 50);
+        // No side larger than the screen (1024 x 768 here) can show.
+        QTest::newRow("too wide") << 100000 << 50 << false << QSize(1024, 50);
+        QTest::newRow("wider than the screen") << 16384 << 16384 << false << QSize(1024, 768);
         QTest::newRow("largest height with a title bar")
-            << 10 << std::numeric_limits<qint32>::max() << true << QSize(10, MaxWindowSide);
+            << 10 << std::numeric_limits<qint32>::max() << true << QSize(10, 768);
         QTest::newRow("title bar over a negative height") << 10 << -50 << true << QSize(10, 1);
     }
     void skinSizeStaysWithinWindowLimits()

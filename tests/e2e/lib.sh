@@ -133,6 +133,27 @@ start_clock() {
     E2E_PIDS+=($CLOCK_PID)
 }
 
+# Another program's window, so the window list has an entry to show.
+start_other_window() {
+    xlogo -geometry 100x100+200+200 > /dev/null 2>&1 &
+    E2E_PIDS+=($!)
+}
+
+# click_clock_menu_entry N: a right click on the clock face, then a click on the Nth of the menu's six
+# entries of equal height, as a person would.
+click_clock_menu_entry() {
+    local clock menu x y w h mx my mw mh
+    clock=$(clock_window)
+    [ -n "$clock" ] || return 1
+    read -r x y w h < <(window_geometry "$clock") || return 1
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+    wait_for 3 popup_shown || return 1
+    menu=$(popup_window)
+    [ -n "$menu" ] || return 1
+    read -r mx my mw mh < <(window_geometry "$menu") || return 1
+    xdotool mousemove $((mx + mw / 2)) $((my + mh * (2 * $1 - 1) / 12)) click 1
+}
+
 # The tray host: trayer along the bottom edge.
 start_tray() {
     trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 --SetDockType true \
@@ -175,8 +196,8 @@ popup_windows() {
     done
 }
 popup_window() { popup_windows | head -n1; }
+popup_shown() { [ -n "$(popup_window)" ]; }
 
-popup_open() { [ -n "$(popup_window)" ]; }
 # Windows found by their titles; Chinese titles match only in a UTF-8 locale (LC_ALL=C.UTF-8).
 named_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 shown() { [ -n "$(named_window "$1")" ]; }
@@ -184,18 +205,9 @@ gone() { [ -z "$(named_window "$1")" ]; }
 # Prints a window's "x y width height", or fails for no window (xwininfo would wait for a click).
 geometry_of() { [ -n "$1" ] && window_geometry "$1"; }
 
-# "编辑外观" is the third of the clock menu's six entries of equal height; it is clicked as a person would.
-# While the clock has just appeared its window manager may still take the menu away again; then the
-# person opens it once more.
-open_editor() {
-    local x y w h mx my mw mh
-    read -r x y w h < <(geometry_of "$(clock_window)") || return 1
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
-    wait_for 3 popup_open || return 1
-    read -r mx my mw mh < <(geometry_of "$(popup_window)") || return 1
-    xdotool mousemove $((mx + mw / 2)) $((my + mh * 5 / 12)) click 1
-    wait_for 3 shown 时钟设置
-}
+# "编辑外观" is the third entry of the clock's menu. While the clock has just appeared its window manager
+# may still take the menu away again; then the person opens it once more.
+open_editor() { click_clock_menu_entry 3 && wait_for 3 shown 时钟设置; }
 
 clock_window() { xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n1; }
 clock_visible() { [ -n "$(clock_window)" ]; }

@@ -77,7 +77,7 @@ wait_for 10 has_row || true
 check "the entry is in Data.edb (got \"$(ledger_row)\")" has_row
 check "its date is today" test "$(sqlite3 "$DATABASE" 'SELECT substr("日期时间", 1, 10) FROM "理财表"')" = "$(date +%Y-%m-%d)"
 grid_shows() {
-    amount=$(read_text "$(screenshot ledger-entry)" "120x20+$((x + 290))+$((y + 88))" eng negate)
+    amount=$(read_text "$(screenshot ledger-entry)" "180x20+$((x + 290))+$((y + 88))" eng negate)
     [ "$amount" = "1,234.56" ]
 }
 amount=""

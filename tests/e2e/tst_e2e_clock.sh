@@ -5,9 +5,7 @@ source "$(dirname "$0")/lib.sh"
 start_desktop
 start_tray
 make_program_folder
-# Another program's window, so the window list has an entry to show.
-xlogo -geometry 100x100+200+200 > /dev/null 2>&1 &
-E2E_PIDS+=($!)
+start_other_window
 
 # First start: window, place, face.
 start_clock

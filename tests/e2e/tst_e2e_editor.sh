@@ -42,7 +42,7 @@ check "the clock keeps its width until Apply" width_is Morvane 130
 
 xdotool mousemove $((ex + background_tab[0])) $((ey + background_tab[1])) click 1
 xdotool mousemove $((ex + color_begin[0])) $((ey + color_begin[1])) click 1
-require "the edge colour's list opens" wait_for 10 popup_open
+require "the edge colour's list opens" wait_for 10 popup_shown
 # From 银色 one entry down is 红色.
 xdotool key Down Return
 read -r px py pw ph < <(geometry_of "$(named_window 预览窗口)")

@@ -115,7 +115,7 @@ skins_menu_text() {
     local x y w h mx my mw mh popup
     read -r x y w h < <(geometry_of "$(clock_window)") || return 1
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
-    wait_for 3 popup_open || return 1
+    wait_for 3 popup_shown || return 1
     read -r mx my mw mh < <(geometry_of "$(popup_window)") || return 1
     # "更改外观" is the first entry; its submenu opens beside it.
     xdotool mousemove $((mx + mw / 2)) $((my + 15))

@@ -324,8 +324,12 @@ private slots:
         QFile::remove(path);
         f.clock.setLook(f.clock.look()); // the fake clock counts looks
         const int applied = f.clock.m_looksApplied;
+        const QSize size = f.clock.face.size();
         press(f, QStringLiteral("BackApply"));
-        QCOMPARE(f.clock.m_looksApplied, applied + 1);
+        // A picture that cannot be loaded leaves the clock as it was: its size, its background, its path.
+        QCOMPARE(f.clock.m_looksApplied, applied);
+        QCOMPARE(f.clock.face.size(), size);
+        QCOMPARE(f.clock.face.bgPicFile(), QString());
         QCOMPARE(f.dialogs.m_messages.value(0), QStringLiteral("Cannot open file %1").arg(path));
         QVERIFY(f.control<QPushButton>(QStringLiteral("BackApply"))->isEnabled());
     }
@@ -512,6 +516,9 @@ private slots:
         QTest::newRow("a pipe") << "pipe";
         QTest::newRow("a link that leads nowhere") << "dangling link";
         QTest::newRow("a link to a folder") << "link to a folder";
+        // Refused for every user, root included, whom the file system would let write it.
+        QTest::newRow("a read-only file") << "read-only file";
+        QTest::newRow("a link to a read-only file") << "link to a read-only file";
     }
     void aSaveNeverReplacesWhatIsNoRegularFile()
     {
@@ -523,14 +530,32 @@ private slots:
             QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         else if (kind == QLatin1String("dangling link"))
             QVERIFY(QFile::link(f.folder.filePath(QStringLiteral("nowhere.csk")), path));
-        else
+        else if (kind == QLatin1String("link to a folder"))
             QVERIFY(QDir().mkpath(f.folder.filePath(QStringLiteral("sub")))
                 && QFile::link(f.folder.filePath(QStringLiteral("sub")), path));
+        const bool readOnly = kind.contains(QLatin1String("read-only"));
+        const QString readOnlyFile = kind == QLatin1String("read-only file")
+            ? path
+            : f.folder.filePath(QStringLiteral("locked.csk"));
+        const QByteArray kept = "[其他]\r\nkeep=1\r\n";
+        if (readOnly) {
+            QVERIFY(writeAll(readOnlyFile, kept));
+            QVERIFY(QFile::setPermissions(
+                readOnlyFile, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            if (readOnlyFile != path)
+                QVERIFY(QFile::link(readOnlyFile, path));
+        }
         const QFileInfo before(path);
         f.dialogs.chooseSaveFile(path);
         press(f, QStringLiteral("SkinSave"));
         QCOMPARE(f.dialogs.m_messages, QStringList { QStringLiteral("Unable to write to %1").arg(path) });
         QCOMPARE(QFileInfo(path).isSymLink(), before.isSymLink());
+        QCOMPARE(f.clock.m_skins, QStringList());
+        if (readOnly) {
+            QCOMPARE(readAll(readOnlyFile), kept);
+            QCOMPARE(QFileInfo(readOnlyFile).permissions() & 0x7777, before.permissions() & 0x7777);
+            return;
+        }
         QVERIFY(!QFileInfo(path).isFile());
         QVERIFY(!QFileInfo::exists(f.folder.filePath(QStringLiteral("nowhere.csk"))));
         QCOMPARE(f.clock.m_skins, QStringList());

@@ -5,6 +5,7 @@
 #include "editor/numberbox.h"
 #include "editor/pathfield.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -333,6 +334,17 @@ private slots:
         QString words = QStringLiteral("abc");
         box->fixup(words);
         QCOMPARE(words, QString::number(minimum));
+
+        // A number with more digits than the maximum is taken as typed and clamped when the box lets it go.
+        const QString tooLarge = QString::number(maximum) + QStringLiteral("99");
+        box->setEnabled(true);
+        box->selectAll();
+        QTest::keyClicks(box, tooLarge);
+        QCOMPARE(box->text(), tooLarge);
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &focusOut);
+        QCOMPARE(box->value(), maximum);
+        QCOMPARE(box->text(), QString::number(maximum));
     }
 
     void listsHoldTheirEntries_data()

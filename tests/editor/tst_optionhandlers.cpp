@@ -541,6 +541,29 @@ private slots:
         QCOMPARE(enabledApplyButtons(f), QStringList());
     }
 
+    void aPictureThatFailedChangesNeitherPreviewNorClock()
+    {
+        EditorFixture f;
+        f.openLookPage();
+        userChanges(f.control<QComboBox>(QStringLiteral("BGStyle")), int(PictureBackground));
+        const QString good = f.picture(200, 100);
+        const QString missing = f.folder.filePath(QStringLiteral("missing.bmp"));
+        f.dialogs.chooseOpenFile(good);
+        f.dialogs.chooseOpenFile(missing);
+        auto *field = f.control<PathField>(QStringLiteral("BGPicFile"));
+        field->pickerButton()->click();
+        field->pickerButton()->click();
+        QCOMPARE(f.dialogs.m_messages, QStringList { QStringLiteral("Cannot open file %1").arg(missing) });
+        QCOMPARE(f.preview.texture().picture.size(), QSize(200, 100));
+
+        f.control<QPushButton>(QStringLiteral("BackApply"))->click();
+        QCOMPARE(f.dialogs.m_messages.size(), 1);
+        QCOMPARE(f.clock.face.bgPicFile(), good);
+        QCOMPARE(f.clock.face.texture().picture.size(), QSize(200, 100));
+        QCOMPARE(f.clock.face.size(), QSize(214, 114));
+        QVERIFY(!f.control<QPushButton>(QStringLiteral("BackApply"))->isEnabled());
+    }
+
     void alarmFileEnablesTheSoundBox()
     {
         EditorFixture f;
@@ -597,15 +620,29 @@ private slots:
         QVERIFY(!f.preview.outlineShown());
     }
 
+    void timeFormatFollowsEveryKeystroke_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a pattern of no entry") << QStringLiteral("hh:nn") << QStringLiteral("15:04");
+        // The start of the longer entry is not completed to it.
+        QTest::newRow("the shorter entry") << QStringLiteral("hh:mm") << QStringLiteral("15:04");
+        QTest::newRow("the start of an entry") << QStringLiteral("hh") << QStringLiteral("15");
+    }
     void timeFormatFollowsEveryKeystroke()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
         EditorFixture f;
         f.openLookPage();
         auto *format = f.control<QComboBox>(QStringLiteral("TimeFormat"));
         format->setEditText(QString());
-        QTest::keyClicks(format->lineEdit(), QStringLiteral("hh:nn"));
-        QCOMPARE(f.preview.label().text, QStringLiteral("15:04"));
-        QCOMPARE(f.form->timeFormat(), QStringLiteral("hh:nn"));
+        QTest::keyClicks(format->lineEdit(), typed);
+        QCOMPARE(format->currentText(), typed);
+        QCOMPARE(f.preview.label().text, shown);
+        QCOMPARE(f.form->timeFormat(), typed);
+        QTest::keyClick(format->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(f.form->timeFormat(), typed);
     }
 };
 

@@ -84,6 +84,10 @@ void TstLedgerArithmetic::readEditorText_data()
     QTest::newRow("zero shown") << QStringLiteral("0.00") << qint64(0);
     QTest::newRow("later points dropped") << QStringLiteral("1.2.3") << qint64(123);
     QTest::newRow("spaces and signs") << QStringLiteral(" ( 7 ) ") << qint64(-700);
+    QTest::newRow("full-width digits") << QStringLiteral("１２３") << qint64(12300);
+    QTest::newRow("full-width point and minus") << QStringLiteral("－１２．５") << qint64(-1250);
+    QTest::newRow("full-width and ASCII mixed") << QStringLiteral("1２.3４") << qint64(1234);
+    QTest::newRow("other digits are no digits") << QStringLiteral("١٢٣") << qint64(0);
     QTest::newRow("too many digits stays at the bound")
         << QStringLiteral("99999999999999999999999") << AmountFormat::MaxCents;
 }

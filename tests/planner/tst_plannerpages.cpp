@@ -2,8 +2,11 @@
 
 #include "planner/calendargroup.h"
 #include "planner/cursortablemodel.h"
+#include "planner/dayrange.h"
 #include "testsupport/testfiles.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QTableView>
 
 namespace {
@@ -39,6 +42,10 @@ private slots:
     void leavingAPageDropsTheUnpostedRow();
     void calendarPageKeepsTheRowUnderEdit();
     void counterFollowsDeletions();
+    void counterFollowsTheTotalsWalk();
+    void amountColumnShowsTheLargestAmountWhole();
+    void unsetDatePickersOpenOnThisMonth_data();
+    void unsetDatePickersOpenOnThisMonth();
 };
 
 void TstPlannerPages::creationShowsTheCalendarOfThisYear()
@@ -463,6 +470,59 @@ void TstPlannerPages::counterFollowsDeletions()
     QCOMPARE(f.text("NoteRecordLabel"), QStringLiteral("记录总数: 2条，当前记录: 新记录"));
     f.click("NoteCancelButton");
     QCOMPARE(f.text("NoteRecordLabel"), QStringLiteral("记录总数: 2条，当前记录: 第2条"));
+}
+
+void TstPlannerPages::counterFollowsTheTotalsWalk()
+{
+    PlannerPagesFixture f;
+    f.tabs.setCurrentIndex(3);
+    f.addEntry(at(2004, 3, 1), QStringLiteral("职业收支"), QStringLiteral("5000"));
+    f.addEntry(at(2004, 3, 2), QStringLiteral("生活收支"), QStringLiteral("-12"));
+    // The entry added last is the last row and current: the walk to the end leaves it there.
+    QCOMPARE(f.pages->moneyTable()->recNo(), 2);
+    f.click("FastCouMoneyButton");
+    QCOMPARE(f.text("MoneyRecordLabel"), QStringLiteral("记录总数: 2条，当前记录: 第2条"));
+}
+
+void TstPlannerPages::amountColumnShowsTheLargestAmountWhole()
+{
+    PlannerPagesFixture f;
+    f.tabs.setCurrentIndex(3);
+    QTableView *grid = f.find<QTableView>("MoneyGrid");
+    const int column = TableDefinition::ledger().fieldIndex(QStringLiteral("金额"));
+    const QString largest = CursorTableModel::displayText(-10'000'000'000.0);
+    QCOMPARE(largest, QStringLiteral("(10,000,000,000.00)"));
+    QVERIFY(grid->columnWidth(column) > grid->fontMetrics().horizontalAdvance(largest) + 8);
+}
+
+void TstPlannerPages::unsetDatePickersOpenOnThisMonth_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<int>("page");
+    QTest::newRow("ledger range start") << QStringLiteral("MoneyBeginDateEdit") << 3;
+    QTest::newRow("ledger range end") << QStringLiteral("MoneyEndDateEdit") << 3;
+    QTest::newRow("note range start") << QStringLiteral("NoteBeginDateEdit") << 2;
+    QTest::newRow("note range end") << QStringLiteral("NoteEndDateEdit") << 2;
+}
+
+void TstPlannerPages::unsetDatePickersOpenOnThisMonth()
+{
+    QFETCH(QString, picker);
+    QFETCH(int, page);
+    PlannerPagesFixture f;
+    f.time.set(QDateTime(QDate(2026, 5, 20), QTime(9, 0)));
+    f.tabs.setCurrentIndex(page);
+    f.tabs.show();
+    auto *edit = f.find<QDateEdit>(picker.toLatin1().constData());
+    QVERIFY(edit);
+    QCOMPARE(edit->date(), DayRange::unsetDay());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 5, edit->height() / 2));
+    QCalendarWidget *calendar = edit->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->yearShown(), 2026);
+    QCOMPARE(calendar->monthShown(), 5);
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    calendar->window()->hide();
 }
 
 QTEST_MAIN(TstPlannerPages)

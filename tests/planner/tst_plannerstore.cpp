@@ -1,10 +1,12 @@
 #include "planner/plannerstore.h"
+#include "planner/storeerror.h"
 #include "planner/tablecursor.h"
 #include "planner/tabledefinition.h"
 #include "testsupport/testfiles.h"
 
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +56,50 @@ class PlannerStoreTest : public QObject
     Q_OBJECT
 
 private slots:
+    void storeErrorsAreInChinese_data()
+    {
+        QTest::addColumn<QString>("nativeCode");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("busy") << "5" << QStringLiteral("数据文件正被其他程序使用，请稍后再试。");
+        QTest::newRow("extended busy") << "517" << QStringLiteral("数据文件正被其他程序使用，请稍后再试。");
+        QTest::newRow("read-only") << "8" << QStringLiteral("数据文件只能读取，无法写入。");
+        QTest::newRow("disk full") << "13" << QStringLiteral("磁盘已满，无法写入数据文件。");
+        QTest::newRow("corrupt") << "11" << QStringLiteral("数据文件已损坏。");
+        QTest::newRow("another code") << "1" << QStringLiteral("数据文件操作失败（错误代码 1）。");
+        QTest::newRow("no code") << "" << QStringLiteral("数据文件操作失败。");
+    }
+    void storeErrorsAreInChinese()
+    {
+        QFETCH(QString, nativeCode);
+        QFETCH(QString, shown);
+        const QSqlError error(QStringLiteral("database is locked"), QStringLiteral("Unable to fetch row"),
+            QSqlError::StatementError, nativeCode);
+        QCOMPARE(StoreError::text(error), shown);
+    }
+
+    void aLockedFileIsReportedInChinese()
+    {
+        PlannerStore store;
+        QVERIFY(store.open(m_path, reporter()));
+        TableCursor notes(store, TableDefinition::notes());
+        QVERIFY(notes.open());
+        {
+            QSqlDatabase other
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(m_path);
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(notes.append());
+            QVERIFY(notes.setValue(QStringLiteral("标题"), QStringLiteral("t")));
+            QVERIFY(!notes.post());
+            QCOMPARE(notes.lastError(), QStringLiteral("数据文件正被其他程序使用，请稍后再试。"));
+            lock.exec(QStringLiteral("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+
     void init()
     {
         QVERIFY(m_dir.isValid());

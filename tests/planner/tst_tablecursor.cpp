@@ -223,6 +223,35 @@ private slots:
         QCOMPARE(notes.recNo(), 2);
     }
 
+    void chineseTextSortsInPinyinOrder_data()
+    {
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("sorted");
+        // A plan not yet run today comes before one that has run.
+        QTest::newRow("plan states") << QStringList { QStringLiteral("已执行"), QStringLiteral("未执行") }
+                                     << QStringList { QStringLiteral("未执行"), QStringLiteral("已执行") };
+        QTest::newRow("ledger items")
+            << QStringList { QStringLiteral("职业收支"), QStringLiteral("银行储蓄") }
+            << QStringList { QStringLiteral("银行储蓄"), QStringLiteral("职业收支") };
+        QTest::newRow("empty first, equal ones as added") << QStringList { QStringLiteral("b"), QString(),
+            QStringLiteral("a") } << QStringList { QString(), QStringLiteral("a"), QStringLiteral("b") };
+    }
+    void chineseTextSortsInPinyinOrder()
+    {
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, sorted);
+        fillNotes(added);
+        TableCursor notes(*m_store, TableDefinition::notes());
+        QVERIFY(notes.open());
+        QVERIFY(notes.setOrderBy(Title));
+        QStringList shown;
+        for (int recNo = 1; recNo <= notes.count(); ++recNo)
+            shown << notes.valueAt(recNo, Title).toString();
+        QCOMPARE(shown, sorted);
+        QVERIFY(notes.find(Title, sorted.back()));
+        QCOMPARE(notes.recNo(), int(sorted.size()));
+    }
+
     void findMovesToTheFirstMatchInOrderOrStays()
     {
         fillNotes({ QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b") });

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -14,7 +15,37 @@ private slots:
     void boxSpeaksTheProgramsLanguage();
     void questionAnswersYesOrNo_data();
     void questionAnswersYesOrNo();
+    void boxStandsInTheMiddleOfItsOwnersScreen();
 };
+
+void TestQtDialogs::boxStandsInTheMiddleOfItsOwnersScreen()
+{
+    QWidget owner(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    owner.setGeometry(QRect(0, 0, 130, 50));
+    owner.show();
+    QtDialogs service(QStringLiteral("Morvane"));
+    QRect shown;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->frameGeometry();
+        box->accept();
+    });
+    service.message(QStringLiteral("Unable to write to /x"), &owner);
+    const QRect area = owner.screen()->availableGeometry();
+    QVERIFY(shown.isValid());
+    QVERIFY2(qAbs(shown.center().x() - area.center().x()) <= 1
+            && qAbs(shown.center().y() - area.center().y()) <= 1,
+        qPrintable(QStringLiteral("box at %1,%2 %3x%4 in %5,%6 %7x%8")
+                       .arg(shown.x())
+                       .arg(shown.y())
+                       .arg(shown.width())
+                       .arg(shown.height())
+                       .arg(area.x())
+                       .arg(area.y())
+                       .arg(area.width())
+                       .arg(area.height())));
+}
 
 void TestQtDialogs::boxSpeaksTheProgramsLanguage()
 {
@@ -22,12 +53,14 @@ void TestQtDialogs::boxSpeaksTheProgramsLanguage()
     QString caption;
     QString text;
     QStringList buttons;
+    bool onTop = false;
     // The box is modal; it is read and answered from the event loop it runs.
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         caption = box->windowTitle();
         text = box->text();
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         for (QAbstractButton *button : box->buttons())
             buttons.append(button->text());
         box->accept();
@@ -36,6 +69,8 @@ void TestQtDialogs::boxSpeaksTheProgramsLanguage()
     QCOMPARE(caption, QStringLiteral("Morvane (DELVOR 3.0 特别版)"));
     QCOMPARE(text, QStringLiteral("Unable to write to /x"));
     QCOMPARE(buttons, QStringList { QStringLiteral("确定") });
+    // Above the editor's preview, which stays above other windows.
+    QVERIFY(onTop);
 }
 
 void TestQtDialogs::questionAnswersYesOrNo_data()

@@ -76,6 +76,7 @@ class FakeDesktop : public Desktop
 public:
     QPoint pointerPosition() const override { return m_pointer; }
     QRect primaryScreenGeometry() const override { return m_screen; }
+    QSize largestScreenSize() const override { return m_screen.size(); }
 
     QPoint m_pointer { 500, 500 };
     QRect m_screen { 0, 0, 1024, 768 };
