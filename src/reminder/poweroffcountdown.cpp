@@ -6,11 +6,11 @@
 #include "platform/timesource.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QScreen>
 
 PowerOffCountdown::PowerOffCountdown(
     ClockControl &clock, const TimeSource &time, PowerOff &powerOff, QWidget *parent)
@@ -19,7 +19,7 @@ PowerOffCountdown::PowerOffCountdown(
     , m_powerOff(powerOff)
 {
     setObjectName(QStringLiteral("PowerOffCountdown"));
-    setWindowTitle(QStringLiteral("Morvane"));
+    setWindowTitle(Caption);
     QPalette face = palette();
     face.setColor(QPalette::Window, QColor(231, 231, 231));
     setPalette(face);
@@ -37,16 +37,11 @@ PowerOffCountdown::PowerOffCountdown(
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setDefault(true);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(PowerOffNowButton);
-    buttons->addWidget(CancelButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 16);
-    layout->setSpacing(14);
-    layout->addWidget(CountLabel);
-    layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(320, 110)));
+    // Laid out as the reminder window's buttons are: fixed places, the safe choice on the right.
+    setFixedSize(340, 110);
+    CountLabel->setGeometry(16, 20, 308, 30);
+    PowerOffNowButton->setGeometry(124, 70, 96, 25);
+    CancelButton->setGeometry(228, 70, 96, 25);
 
     connect(PowerOffNowButton, &QPushButton::clicked, this, &PowerOffCountdown::PowerOffNowButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &PowerOffCountdown::CancelButtonClick);
@@ -64,6 +59,9 @@ void PowerOffCountdown::start()
         return;
     m_deadline = m_time.now().addSecs(Seconds);
     CountLabel->setText(countText(Seconds));
+    // In the middle of the screen, where a person at the machine looks first.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     show();
     raise();
     activateWindow();

@@ -18,6 +18,7 @@ class PowerOffCountdown : public QWidget
     Q_OBJECT
 public:
     static constexpr int Seconds = 60;
+    static inline const QString Caption = QStringLiteral("Morvane关机");
 
     PowerOffCountdown(
         ClockControl &clock, const TimeSource &time, PowerOff &powerOff, QWidget *parent = nullptr);
