@@ -91,20 +91,20 @@ void PlanAlarms::finishDeferredPurge()
 
 void PlanAlarms::perform(const PlanRecord &plan)
 {
-    switch (TypeIndex(plan.type)) {
-    case 0:
+    switch (planType(plan.type)) {
+    case PlanType::Reminder:
         remind(plan);
         break;
-    case 1:
+    case PlanType::PowerOff:
         if (!m_countdown)
             m_countdown
                 = std::make_unique<PowerOffCountdown>(m_clock, *m_services.time, *m_services.powerOff);
         m_countdown->start();
         break;
-    case 2:
+    case PlanType::OpenFile:
         m_services.fileOpener->open(plan.file);
         break;
-    default:
+    case PlanType::Other:
         break;
     }
 }

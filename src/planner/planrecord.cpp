@@ -24,3 +24,15 @@ int RecurrenceIndex(const QString &recurrence)
 {
     return int(PlanRecord::recurrences().indexOf(recurrence));
 }
+
+PlanType planType(const QString &type)
+{
+    const int index = TypeIndex(type);
+    return index < 0 ? PlanType::Other : PlanType(index);
+}
+
+Recurrence recurrence(const QString &text)
+{
+    const int index = RecurrenceIndex(text);
+    return index < 0 ? Recurrence::Other : Recurrence(index);
+}

@@ -36,6 +36,31 @@ struct PlanRecord
     static const QStringList &recurrences();
 };
 
+/// What a plan does, from its "类型" text; Other for any text not in PlanRecord::types().
+enum class PlanType
+{
+    Reminder,
+    PowerOff,
+    OpenFile,
+    Other,
+};
+
+/// How a plan recurs, from its "执行方式" text; Other for any text not in PlanRecord::recurrences().
+enum class Recurrence
+{
+    Once,
+    Daily,
+    Monthly,
+    Weekly,
+    Workdays,
+    Weekends,
+    Other,
+};
+
+/// The one place the stored texts become kinds: their positions in the fixed lists.
+PlanType planType(const QString &type);
+Recurrence recurrence(const QString &text);
+
 /// Position of a plan's type in PlanRecord::types(): 0 reminder, 1 shutdown, 2 open file; -1 for any other
 /// text, the empty one included.
 int TypeIndex(const QString &type);

@@ -28,7 +28,7 @@ bool reachedWallTime(qint64 instant, const QDate &date, const QTime &time)
 
 PlanRules::PurgeAction PlanRules::purgeAction(const PlanRecord &plan, const QDateTime &now)
 {
-    const bool once = RecurrenceIndex(plan.recurrence) == 0;
+    const bool once = recurrence(plan.recurrence) == Recurrence::Once;
     if (plan.status == PlanRecord::Executed)
         return once ? PurgeAction::Delete : PurgeAction::Reset;
     if (once && (!plan.date.isValid() || QDateTime(plan.date, timeOf(plan)) < now))
@@ -38,18 +38,21 @@ PlanRules::PurgeAction PlanRules::purgeAction(const PlanRecord &plan, const QDat
 
 bool PlanRules::recursOn(const PlanRecord &plan, const QDate &date)
 {
-    switch (RecurrenceIndex(plan.recurrence)) {
-    case 2:
+    switch (recurrence(plan.recurrence)) {
+    case Recurrence::Monthly:
         return plan.date.isValid() && plan.date.day() == date.day();
-    case 3:
+    case Recurrence::Weekly:
         return plan.date.isValid() && plan.date.dayOfWeek() == date.dayOfWeek();
-    case 4:
+    case Recurrence::Workdays:
         return date.dayOfWeek() <= 5;
-    case 5:
+    case Recurrence::Weekends:
         return date.dayOfWeek() >= 6;
-    default:
+    case Recurrence::Once:
+    case Recurrence::Daily:
+    case Recurrence::Other:
         return true;
     }
+    return true;
 }
 
 QDateTime PlanRules::occurrence(const PlanRecord &plan, const QDate &date, const QDateTime &notBefore)

@@ -237,6 +237,9 @@ private slots:
         QFETCH(int, recurrence);
         QCOMPARE(TypeIndex(text), type);
         QCOMPARE(RecurrenceIndex(text), recurrence);
+        // The kinds follow the positions; any other text is Other.
+        QCOMPARE(planType(text), type < 0 ? PlanType::Other : PlanType(type));
+        QCOMPARE(::recurrence(text), recurrence < 0 ? Recurrence::Other : Recurrence(recurrence));
     }
 };
 
