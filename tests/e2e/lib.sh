@@ -133,6 +133,17 @@ start_clock() {
     E2E_PIDS+=($CLOCK_PID)
 }
 
+# make_database: a first start of the program makes its "Data.edb" with the tables; then it ends, so a test
+# can put its plans in.
+make_database() {
+    DATABASE="$PROGRAM_DIR/Data.edb"
+    start_clock
+    check "the clock makes Data.edb when it starts" wait_for 15 test -s "$DATABASE"
+    check "the file holds the plan table" wait_for 5 bash -c "sqlite3 '$DATABASE' '.tables' | grep -q 计划表"
+    kill -TERM "$CLOCK_PID"
+    check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
+}
+
 # Another program's window, so the window list has an entry to show.
 start_other_window() {
     xlogo -geometry 100x100+200+200 > /dev/null 2>&1 &

@@ -5,14 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 make_program_folder
-DATABASE="$PROGRAM_DIR/Data.edb"
-
-# The first start makes the file with its tables.
-start_clock
-check "the clock makes Data.edb when it starts" wait_for 15 test -s "$DATABASE"
-check "the file holds the plan table" wait_for 5 bash -c "sqlite3 '$DATABASE' '.tables' | grep -q 计划表"
-kill -TERM "$CLOCK_PID"
-check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
+make_database
 
 # A workday plan for 09:00:05, another in the same second and a one-shot plan three seconds later, read on
 # Monday 14 December 2026 from 08:59:55 on; a one-shot plan of the day before was missed.

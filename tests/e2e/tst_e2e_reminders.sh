@@ -6,11 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 make_program_folder
-DATABASE="$PROGRAM_DIR/Data.edb"
-start_clock
-check "the clock makes Data.edb when it starts" wait_for 15 test -s "$DATABASE"
-kill -TERM "$CLOCK_PID"
-check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
+make_database
 
 sqlite3 "$DATABASE" <<'SQL'
 INSERT INTO "计划表" ("日期", "时间", "类型", "执行方式", "名称", "说明", "状态", "文件")
