@@ -5,7 +5,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6
 RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core libcanberra0 libcanberra-pulse)
 TEST_PACKAGES=(dbus-bin xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps
     x11-xserver-utils python3-dbusmock faketime sqlite3 tesseract-ocr tesseract-ocr-chi-sim)
-# Continuous integration also checks the formatting and compiles the fuzz target with clang.
+# Continuous integration also checks the formatting and compiles the fuzz targets with clang.
 CI_PACKAGES=(clang clang-format libclang-rt-dev)
 
 # Installs whichever of the named packages are missing; quick when all are there.
@@ -51,10 +51,17 @@ run_sanitized_tests() {
         ctest --test-dir build-sanitize --label-exclude e2e --output-on-failure
 }
 
-# Compiles the skin reader's fuzz target with clang into build-fuzz/ and feeds it the test skins once.
+# Compiles every fuzz target (one per folder of fuzz/corpus/) with clang into build-fuzz/ and replays its
+# committed corpus once.
 check_fuzz_target() {
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTARROWIN_FUZZ=ON -DTARROWIN_WERROR=ON -DTARROWIN_BUILD_TESTS=OFF -DTARROWIN_BUILD_BENCH=OFF
-    cmake --build build-fuzz --target fuzz_skinreader
-    build-fuzz/bin/fuzz_skinreader tests/data/skinfile/*.csk
+    local targets=() corpus target
+    for corpus in fuzz/corpus/*/; do
+        targets+=("$(basename "$corpus")")
+    done
+    cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
+    for target in "${targets[@]}"; do
+        build-fuzz/bin/fuzz_"$target" fuzz/corpus/"$target"/*
+    done
 }
