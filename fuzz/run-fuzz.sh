@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and the sanitizers in fuzz-build/ and runs them one after another.
+# Builds the fuzz targets with clang and the sanitizers in build-fuzz/ (the folder CI checks them in) and
+# runs them one after another.
 # Usage: fuzz/run-fuzz.sh SECONDS [TARGET...]
 #   SECONDS  the time each target runs
 #   TARGET   skinreader, bitmaploader or inifile (a folder of fuzz/corpus/); all of them when none is named
 # Each target starts from its seed corpus in fuzz/corpus/<target>/ and keeps what it finds in
-# fuzz-build/corpus/<target>/ for the next run. Prints per target the executions, the coverage reached and
+# build-fuzz/corpus/<target>/ for the next run. Prints per target the executions, the coverage reached and
 # the crashes found; exits non-zero when a crash was found. The fuzzers run at low priority, as they share
 # the machine.
 set -euo pipefail
@@ -18,10 +19,10 @@ if [ ${#targets[@]} -eq 0 ]; then
         targets+=("$(basename "$corpus")")
     done
 fi
-build=$root/fuzz-build
+build=$root/build-fuzz
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTARROWIN_FUZZ=ON -DTARROWIN_BUILD_TESTS=OFF \
-    -DTARROWIN_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARROWIN_FUZZ=ON \
+    -DTARROWIN_WERROR=ON -DTARROWIN_BUILD_TESTS=OFF -DTARROWIN_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 status=0
