@@ -20,7 +20,7 @@ void check(bool condition)
         std::abort();
 }
 
-// Where the value goes: names a skin file holds, in other cases, and one it does not.
+// Where the value goes: two keys every skin file holds, and a section none holds, spelt in two cases.
 const std::array<std::pair<const char16_t *, const char16_t *>, 4> Places = { {
     { u"\u5C3A\u5BF8", u"\u65F6\u949F\u5BBD\u5EA6" },
     { u"\u5C3A\u5BF8", u"\u65F6\u949F\u9AD8\u5EA6" },
