@@ -6,7 +6,7 @@ RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core libcanberra0
     qt6-translations-l10n)
 TEST_PACKAGES=(dbus-bin xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps
     x11-xserver-utils python3-dbusmock faketime sqlite3 tesseract-ocr tesseract-ocr-chi-sim)
-# Continuous integration also checks the formatting, compiles the fuzz target with clang, and makes and
+# Continuous integration also checks the formatting, compiles the fuzz targets with clang, and makes and
 # checks the Debian package (dpkg-shlibdeps comes with dpkg-dev).
 CI_PACKAGES=(clang clang-format libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev)
 
@@ -53,12 +53,19 @@ run_sanitized_tests() {
         ctest --test-dir build-sanitize --label-exclude e2e --output-on-failure
 }
 
-# Compiles the skin reader's fuzz target with clang into build-fuzz/ and feeds it the test skins once.
+# Compiles every fuzz target (one per folder of fuzz/corpus/) with clang into build-fuzz/ and replays its
+# committed corpus once.
 check_fuzz_target() {
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DTARROWIN_FUZZ=ON -DTARROWIN_WERROR=ON -DTARROWIN_BUILD_TESTS=OFF -DTARROWIN_BUILD_BENCH=OFF
-    cmake --build build-fuzz --target fuzz_skinreader
-    build-fuzz/bin/fuzz_skinreader tests/data/skinfile/*.csk
+    local targets=() corpus target
+    for corpus in fuzz/corpus/*/; do
+        targets+=("$(basename "$corpus")")
+    done
+    cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
+    for target in "${targets[@]}"; do
+        build-fuzz/bin/fuzz_"$target" fuzz/corpus/"$target"/*
+    done
 }
 
 # Validates the menu entry and the AppStream metadata, makes the Debian package from build/ into

@@ -36,7 +36,7 @@ require() {
     exit 1
 }
 
-# Starts Xvfb at 1024x768 on a free display and a window manager on it.
+# Starts Xvfb at 1024x768 on a display it picks and a window manager on it.
 start_desktop() {
     # The toolbar a user has: workspace name and window list along the bottom, leaving the bottom-right
     # corner to the tray host (trayer) a test starts. The current configuration version keeps fluxbox from
@@ -53,16 +53,17 @@ start_desktop() {
     echo 'background: none' > "$E2E_WORK/wm/.fluxbox/overlay"
     export QT_QPA_PLATFORM=xcb
 
-    # Other X servers on the machine come and go, and the lowest free display numbers are the ones they
-    # race for: a display is picked at random from a high range, and a desktop that does not come up is
-    # given up for another.
-    local attempt xvfb wm
+    # Other X servers on the machine come and go: the server takes a free display itself, under its lock
+    # file, and writes the number once it accepts clients. A desktop that does not come up is given up for
+    # another.
+    local attempt xvfb wm number=$E2E_WORK/xvfb.display
     for attempt in 1 2 3; do
-        export DISPLAY=":$((200 + RANDOM % 700))"
-        Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp > "$E2E_WORK/xvfb.log" 2>&1 &
+        : > "$number"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$number" > "$E2E_WORK/xvfb.log" 2>&1 &
         xvfb=$!
         E2E_PIDS+=($xvfb)
-        if wait_for 10 bash -c "kill -0 $xvfb && timeout 5 xdpyinfo > /dev/null 2>&1"; then
+        if wait_for 10 bash -c "kill -0 $xvfb && [ \$(wc -l < '$number') -ge 1 ]"; then
+            export DISPLAY=":$(head -n 1 "$number")"
             HOME="$E2E_WORK/wm" fluxbox > "$E2E_WORK/wm.log" 2>&1 &
             wm=$!
             E2E_PIDS+=($wm)

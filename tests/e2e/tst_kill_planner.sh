@@ -2,9 +2,12 @@
 # The planner's file survives the program being killed at any moment: while it makes "Data.edb" and
 # while plans fire. After each SIGKILL the file passes SQLite's integrity check, holds every plan, and
 # every plan whose program was started is marked executed (the mark is stored before the plan runs).
+# Usage: tst_kill_planner.sh [SEED]   (or KILL_SEED=SEED; a number from 0 to 32767). The moments of the
+# kills come from the seed, which the test prints with them, so a failing run's kills can be given again.
 source "$(dirname "$0")/lib.sh"
 
 KILLS=${KILLS:-50}
+KILL_SEED=${1:-${KILL_SEED:-$RANDOM}}
 LANES=3 # programs killed side by side, each with its own folders, single-instance lock and socket
 PLANS=8
 
@@ -32,9 +35,18 @@ fill_plans() {
         \"说明\", \"状态\", \"文件\") VALUES $(IFS=,; echo "${values[*]}");"
 }
 
+# kill_delays LANE ROUNDS: the seconds each round of the lane waits before its kill, drawn from the seed.
+# The file is made on the first tick, about a second after the start; plans fire from then on.
+kill_delays() {
+    awk -v seed="$KILL_SEED" -v lane="$1" -v rounds="$2" \
+        'BEGIN { srand(seed * 10 + lane); for (i = 1; i <= rounds; i++) printf "%.2f ", 0.6 + rand() * 3 }'
+}
+
 # run_lane LANE ROUNDS: start, kill at a random moment, check; every fourth round starts without a file.
 run_lane() {
     local lane=$1 rounds=$2 dir="$E2E_WORK/lane$1" round result="ok" filled=0 made=0 ran=0
+    local delays
+    read -r -a delays <<< "$(kill_delays "$lane" "$rounds")"
     for round in $(seq 1 "$rounds"); do
         local db="$dir/program/Data.edb" fresh=0
         if [ $((round % 4)) -eq 1 ] || [ $filled -eq 0 ]; then
@@ -48,7 +60,7 @@ run_lane() {
             with_faketime '2026-12-14 08:59:59' "$dir/program/tarrowin" > /dev/null 2>&1 &
         local pid=$!
         # The file is made at the start; plans fire from then on.
-        sleep "$(awk -v s="$RANDOM" 'BEGIN { srand(s); printf "%.2f", 0.6 + rand() * 3 }')"
+        sleep "${delays[round - 1]}"
         if ! kill -KILL "$pid" 2>/dev/null; then
             result="lane $lane round $round: the program ended before it was killed"
             break
@@ -103,9 +115,14 @@ run_lane() {
     echo "$made $ran" > "$dir/counts"
 }
 
-for lane in $(seq 1 $LANES); do lane_setup "$lane"; done
+ROUNDS=$(((KILLS + LANES - 1) / LANES))
+echo "kill seed: $KILL_SEED (KILLS=$KILLS KILL_SEED=$KILL_SEED to replay)"
 for lane in $(seq 1 $LANES); do
-    run_lane "$lane" $(((KILLS + LANES - 1) / LANES)) &
+    echo "lane $lane kills after (s): $(kill_delays "$lane" "$ROUNDS")"
+    lane_setup "$lane"
+done
+for lane in $(seq 1 $LANES); do
+    run_lane "$lane" "$ROUNDS" &
     E2E_PIDS+=($!)
 done
 wait "${E2E_PIDS[@]}" 2>/dev/null || true
