@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
     FakeNotifier notifier;
     Factory factory(dialogs, time, folder.path());
     FakeClockControl clock(&factory);
-    PlanAlarmServices services { &dialogs, &time, &powerOff, &opener, &notifier, database };
+    PlanAlarmServices services { &dialogs, &time, &powerOff, &opener, &notifier, {}, database };
     PlanAlarms alarms(clock, services);
     factory.setAlarms(&alarms);
     CompanionWindows &windows = clock.companions();

@@ -2,7 +2,6 @@
 
 #include "clock/clockcontrol.h"
 #include "clock/clockticks.h"
-#include "clock/companionwindows.h"
 #include "planner/tablecursor.h"
 #include "planner/tabledefinition.h"
 #include "platform/desktopnotifier.h"
@@ -111,7 +110,7 @@ void PlanAlarms::perform(const PlanRecord &plan)
 
 ReminderSink *PlanAlarms::reminders()
 {
-    auto *sink = dynamic_cast<ReminderSink *>(m_clock.companions().alarmForm());
+    ReminderSink *sink = m_services.reminders ? m_services.reminders() : nullptr;
     if (sink && !m_snoozeHandlerSet) {
         sink->setSnoozeHandler(
             [this](const QVector<DueReminder> &reminders, int minutes) { snooze(reminders, minutes); });

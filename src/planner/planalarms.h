@@ -5,6 +5,7 @@
 #include "reminder/remindersink.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class ClockControl;
@@ -23,6 +24,8 @@ struct PlanAlarmServices
     PowerOff *powerOff = nullptr;
     FileOpener *fileOpener = nullptr;
     DesktopNotifier *notifier = nullptr;
+    /// The reminder window, made by the first call; may be empty, or give null, where a build has none.
+    std::function<ReminderSink *()> reminders;
     /// The planner's database, "Data.edb".
     QString databaseFile;
 };

@@ -35,10 +35,10 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     setPalette(face);
     setAutoFillBackground(true);
 
-    MainPage = new QTabWidget(this);
-    MainPage->setObjectName(QStringLiteral("MainPage"));
+    m_mainPage = new QTabWidget(this);
+    m_mainPage->setObjectName(QStringLiteral("MainPage"));
     // Rounded tabs, the current one bold, the one under the pointer in blue.
-    MainPage->setStyleSheet(QStringLiteral(
+    m_mainPage->setStyleSheet(QStringLiteral(
         "QTabWidget#MainPage::pane { border: 1px solid rgb(160, 160, 160); background: rgb(231, 231, 231);"
         " top: -1px; }"
         "QTabBar::tab { color: black; padding: 4px 14px; margin-right: 2px; border: 1px solid rgb(160, 160, "
@@ -51,38 +51,38 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, TitleBarHeight + 4, 4, 4);
     setMouseTracking(true);
-    layout->addWidget(MainPage);
+    layout->addWidget(m_mainPage);
 
-    alarmClock = new AlarmClock(*services.time, this);
-    alarmClock->hide();
-    FindNextAlarmButton = new QPushButton(QStringLiteral("查看即将执行的计划"), this);
-    FindNextAlarmButton->setObjectName(QStringLiteral("FindNextAlarmButton"));
-    FindNextAlarmButton->setEnabled(false);
-    FindNextAlarmButton->hide();
+    m_alarmClock = new AlarmClock(*services.time, this);
+    m_alarmClock->hide();
+    m_findNextAlarmButton = new QPushButton(QStringLiteral("查看即将执行的计划"), this);
+    m_findNextAlarmButton->setObjectName(QStringLiteral("FindNextAlarmButton"));
+    m_findNextAlarmButton->setEnabled(false);
+    m_findNextAlarmButton->hide();
 
-    connect(FindNextAlarmButton, &QPushButton::clicked, this, &TaskForm::FindNextAlarmButtonClick);
+    connect(m_findNextAlarmButton, &QPushButton::clicked, this, &TaskForm::FindNextAlarmButtonClick);
     PlanScheduler &scheduler = m_alarms.scheduler();
     connect(&scheduler, &PlanScheduler::armed, this, &TaskForm::showArmed);
     connect(&scheduler, &PlanScheduler::disarmed, this, &TaskForm::showDisarmed);
     connect(&m_alarms, &PlanAlarms::planFired, this, &TaskForm::showFired);
     // The face's hands move with the clock's tick while the window shows.
-    connect(&m_clock.ticks(), &ClockTicks::ticked, alarmClock, [this] {
-        if (alarmClock->isVisible())
-            alarmClock->update();
+    connect(&m_clock.ticks(), &ClockTicks::ticked, m_alarmClock, [this] {
+        if (m_alarmClock->isVisible())
+            m_alarmClock->update();
     });
 
     PlannerPageServices pageServices;
     pageServices.dialogs = services.dialogs;
     pageServices.time = services.time;
-    m_pages = std::make_unique<PlannerPages>(MainPage, m_alarms.store(), &m_planTable, pageServices);
+    m_pages = std::make_unique<PlannerPages>(m_mainPage, m_alarms.store(), &m_planTable, pageServices);
     m_pages->planPage()->setArmNextPlan([this] { m_alarms.ArmNextPlan(); });
     auto *alarmArea = new QWidget;
     auto *alarmLayout = new QVBoxLayout(alarmArea);
     alarmLayout->setContentsMargins(0, 0, 0, 0);
-    alarmLayout->addWidget(alarmClock, 0, Qt::AlignHCenter);
-    alarmLayout->addWidget(FindNextAlarmButton);
-    alarmClock->show();
-    FindNextAlarmButton->show();
+    alarmLayout->addWidget(m_alarmClock, 0, Qt::AlignHCenter);
+    alarmLayout->addWidget(m_findNextAlarmButton);
+    m_alarmClock->show();
+    m_findNextAlarmButton->show();
     m_pages->planPage()->setAlarmArea(alarmArea);
 
     // A new date's purge leaves a row the user is adding or editing alone, and follows when it is posted
@@ -126,17 +126,17 @@ void TaskForm::reportError(const QString &text)
 
 void TaskForm::showArmed(const QTime &time)
 {
-    alarmClock->setAlarmHour(time.hour());
-    alarmClock->setAlarmMinute(time.minute());
-    alarmClock->setAlarmSecond(time.second());
-    alarmClock->setAlarmEnabled(true);
-    FindNextAlarmButton->setEnabled(true);
+    m_alarmClock->setAlarmHour(time.hour());
+    m_alarmClock->setAlarmMinute(time.minute());
+    m_alarmClock->setAlarmSecond(time.second());
+    m_alarmClock->setAlarmEnabled(true);
+    m_findNextAlarmButton->setEnabled(true);
 }
 
 void TaskForm::showDisarmed()
 {
-    FindNextAlarmButton->setEnabled(false);
-    alarmClock->setAlarmEnabled(false);
+    m_findNextAlarmButton->setEnabled(false);
+    m_alarmClock->setAlarmEnabled(false);
 }
 
 void TaskForm::showFired(qint64 key)
@@ -155,7 +155,7 @@ void TaskForm::FindNextAlarmButtonClick()
 
 int TaskForm::addPage(QWidget *page, const QString &caption)
 {
-    return MainPage->addTab(page, caption);
+    return m_mainPage->addTab(page, caption);
 }
 
 void TaskForm::showWindow()

@@ -27,7 +27,8 @@ struct PlannerServices
 
 /// The calendar tool window. Once made it lives as long as the program, hidden when closed. The planner's
 /// file and its scheduler are not its own: they fire plans from the program's start, whether or not this
-/// window was ever made; it shows them. Its pages are added to MainPage by the tools that fill them.
+/// window was ever made; it shows them. Its pages are added to its tabs (MainPage) by the tools that fill
+/// them.
 class TaskForm : public QWidget, public CompanionWindow
 {
     Q_OBJECT
@@ -44,24 +45,24 @@ public:
     QRect frameGeometry() const override;
     void placeAt(const QPoint &topLeft) override;
 
-    /// Adds a page to MainPage; returns its index.
+    /// Adds a page to the tabs; returns its index.
     int addPage(QWidget *page, const QString &caption);
 
     PlannerStore &store() { return m_alarms.store(); }
     /// "计划表"; open for as long as the window exists when the file has the table.
     TableCursor &PlanTable() { return m_planTable; }
     PlanScheduler &scheduler() { return m_alarms.scheduler(); }
-    /// The calendar, plan, note and ledger pages on MainPage.
+    /// The calendar, plan, note and ledger pages on the tabs.
     PlannerPages &pages() { return *m_pages; }
 
     /// Shows the armed plan (or the first plan) in the plan table; nothing while a row is added or edited.
     void FindNextAlarmButtonClick();
 
-    QTabWidget *MainPage = nullptr;
-    /// The analog clock with the planner's alarm, and the button that shows the armed plan; the plan page
-    /// places them.
-    AlarmClock *alarmClock = nullptr;
-    QPushButton *FindNextAlarmButton = nullptr;
+    QTabWidget *mainPage() const { return m_mainPage; }
+    /// The analog clock that shows the armed plan's time, and the button that shows the armed plan; the
+    /// plan page places them.
+    AlarmClock *alarmClock() const { return m_alarmClock; }
+    QPushButton *findNextAlarmButton() const { return m_findNextAlarmButton; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -81,6 +82,9 @@ private:
 
     ClockControl &m_clock;
     PlannerServices m_services;
+    QTabWidget *m_mainPage = nullptr;
+    AlarmClock *m_alarmClock = nullptr;
+    QPushButton *m_findNextAlarmButton = nullptr;
     PlanAlarms &m_alarms;
     TableCursor m_planTable;
     std::unique_ptr<PlannerPages> m_pages;

@@ -105,6 +105,7 @@ int main(int argc, char *argv[])
     planServices.powerOff = &powerOff;
     planServices.fileOpener = &fileOpener;
     planServices.notifier = &notifier;
+    planServices.reminders = [&] { return companions.reminderSink(clock); };
     planServices.databaseFile = services.programFolder.databaseFile();
     SleepWatcher sleepWatcher;
     QTimer::singleShot(0, &clock, [&] {

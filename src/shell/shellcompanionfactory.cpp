@@ -1,5 +1,7 @@
 #include "shell/shellcompanionfactory.h"
 
+#include "clock/clockcontrol.h"
+#include "clock/companionwindows.h"
 #include "planner/taskform.h"
 #include "reminder/reminderwindow.h"
 
@@ -16,5 +18,14 @@ std::unique_ptr<CompanionWindow> ShellCompanionFactory::createTaskForm(ClockCont
 
 std::unique_ptr<CompanionWindow> ShellCompanionFactory::createAlarmForm(ClockControl &clock)
 {
-    return std::make_unique<ReminderWindow>(clock);
+    auto window = std::make_unique<ReminderWindow>(clock);
+    m_reminderWindow = window.get();
+    return window;
+}
+
+ReminderSink *ShellCompanionFactory::reminderSink(ClockControl &clock)
+{
+    // The clock's windows own it and keep the menu's rules; they make it through createAlarmForm.
+    clock.companions().alarmForm();
+    return m_reminderWindow;
 }

@@ -6,6 +6,8 @@
 
 class Dialogs;
 class PlanAlarms;
+class ReminderSink;
+class ReminderWindow;
 class TimeSource;
 
 /// Makes the windows beside the clock with the program's services. Each area that brings such a window
@@ -27,6 +29,8 @@ public:
     std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock) override;
     /// The reminder window, made at the first reminder.
     std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock) override;
+    /// Where reminders go: the reminder window, made through the clock's windows at the first call.
+    ReminderSink *reminderSink(ClockControl &clock);
     /// The options window and its preview.
     std::unique_ptr<CompanionWindow> createOptionForm(ClockControl &clock) override
     {
@@ -41,5 +45,6 @@ private:
     Dialogs &m_dialogs;
     TimeSource &m_time;
     PlanAlarms *m_alarms = nullptr;
+    ReminderWindow *m_reminderWindow = nullptr;
     EditorWindows m_editor;
 };

@@ -83,8 +83,8 @@ private slots:
         QVERIFY(form.PlanTable().isOpen());
         QCOMPARE(form.PlanTable().orderBy(), Status);
         QVERIFY(!form.scheduler().isArmed());
-        QVERIFY(!form.FindNextAlarmButton->isEnabled());
-        QVERIFY(!form.alarmClock->isAlarmEnabled());
+        QVERIFY(!form.findNextAlarmButton()->isEnabled());
+        QVERIFY(!form.alarmClock()->isAlarmEnabled());
         QVERIFY(!m_factory->m_window);
         QCoreApplication::processEvents();
         QVERIFY(m_dialogs.m_messages.isEmpty());
@@ -98,10 +98,10 @@ private slots:
         TaskForm &form = start();
         QCOMPARE(form.PlanTable().count(), 2);
         QVERIFY(form.scheduler().isArmed());
-        QCOMPARE(form.alarmClock->alarmTime(), QTime(9, 30, 15));
-        QVERIFY(form.alarmClock->isAlarmEnabled());
-        QVERIFY(form.FindNextAlarmButton->isEnabled());
-        QCOMPARE(form.FindNextAlarmButton->text(), QStringLiteral("查看即将执行的计划"));
+        QCOMPARE(form.alarmClock()->alarmTime(), QTime(9, 30, 15));
+        QVERIFY(form.alarmClock()->isAlarmEnabled());
+        QVERIFY(form.findNextAlarmButton()->isEnabled());
+        QCOMPARE(form.findNextAlarmButton()->text(), QStringLiteral("查看即将执行的计划"));
     }
 
     void aDamagedFileIsReportedOnceAndLeftAlone()
@@ -171,7 +171,7 @@ private slots:
             QVERIFY(!countdown->isVisible());
         }
         // The next plan is armed, and the grid's row is the plan that fired.
-        QCOMPARE(form.alarmClock->alarmTime(), QTime(11, 0));
+        QCOMPARE(form.alarmClock()->alarmTime(), QTime(11, 0));
         QCOMPARE(form.PlanTable().value(Name).toString(), QStringLiteral("plan"));
         QCOMPARE(form.PlanTable().value(Status).toString(), Executed);
     }
@@ -190,7 +190,7 @@ private slots:
         window->CheckButton->click();
         QVERIFY(!m_clock->m_trayAnimated);
         QVERIFY(!form.scheduler().isArmed());
-        QVERIFY(!form.FindNextAlarmButton->isEnabled());
+        QVERIFY(!form.findNextAlarmButton()->isEnabled());
     }
 
     void theArmedPlanFiresNotAnotherOfItsSecond()
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(other.open() && other.find(Name, QStringLiteral("deleted")) && other.remove());
         fireAt(form, QTime(9, 0, 30));
         QCOMPARE(m_powerOff.m_calls, 0);
-        QCOMPARE(form.alarmClock->alarmTime(), QTime(12, 0));
+        QCOMPARE(form.alarmClock()->alarmTime(), QTime(12, 0));
     }
 
     void aPlanFiringWhileTheUserEditsLeavesTheEditPending()
@@ -290,13 +290,13 @@ private slots:
         TaskForm &form = start();
         QVERIFY(form.PlanTable().setOrderBy(Name));
         QVERIFY(form.PlanTable().first());
-        form.FindNextAlarmButton->click();
+        form.findNextAlarmButton()->click();
         QCOMPARE(form.PlanTable().value(Name).toString(), QStringLiteral("b"));
         QCOMPARE(form.PlanTable().orderBy(), Name);
         // A row under edit is not left, so it is never posted without its checks.
         QVERIFY(form.PlanTable().first() && form.PlanTable().edit());
         QVERIFY(form.PlanTable().setValue(Name, QStringLiteral("新建任务")));
-        form.FindNextAlarmButton->click();
+        form.findNextAlarmButton()->click();
         QCOMPARE(form.PlanTable().state(), TableCursor::State::Edit);
         QCOMPARE(form.PlanTable().value(Name).toString(), QStringLiteral("新建任务"));
     }
@@ -356,7 +356,7 @@ private slots:
         TableCursor plans(m_alarms->store(), TableDefinition::plans());
         QVERIFY(plans.open());
         QCOMPARE(plans.count(), 2);
-        QCOMPARE(m_form->alarmClock->alarmTime(), QTime(9, 10, 32));
+        QCOMPARE(m_form->alarmClock()->alarmTime(), QTime(9, 10, 32));
         tickUntil(QTime(9, 10, 33));
         QVERIFY(window->isVisible());
         QCOMPARE(
@@ -409,6 +409,10 @@ private:
         services.powerOff = &m_powerOff;
         services.fileOpener = &m_opener;
         services.notifier = &m_notifier;
+        services.reminders = [this]() -> ReminderSink * {
+            m_clock->companions().alarmForm();
+            return m_factory->m_window;
+        };
         services.databaseFile = m_path;
         m_alarms = std::make_unique<PlanAlarms>(*m_clock, services);
         return *m_alarms;

@@ -50,31 +50,31 @@ private slots:
 
     void creationShowsTheCalendarAndFourPages()
     {
-        QTabWidget *tabs = m_form->MainPage;
+        QTabWidget *tabs = m_form->mainPage();
         QCOMPARE(m_form->windowTitle(), QStringLiteral("日历工具框"));
         QCOMPARE(tabs->count(), 4);
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(m_form->pages().calendar()->startYear(), 2026);
         // The plan page holds the scheduler's clock and button.
-        QVERIFY(m_form->pages().planPage()->isAncestorOf(m_form->alarmClock));
-        QVERIFY(m_form->pages().planPage()->isAncestorOf(m_form->FindNextAlarmButton));
+        QVERIFY(m_form->pages().planPage()->isAncestorOf(m_form->alarmClock()));
+        QVERIFY(m_form->pages().planPage()->isAncestorOf(m_form->findNextAlarmButton()));
         QVERIFY(m_form->PlanTable().isOpen());
     }
 
     void confirmingAPlanArmsIt()
     {
-        m_form->MainPage->setCurrentIndex(1);
+        m_form->mainPage()->setCurrentIndex(1);
         click("PlanAppendButton");
         m_form->findChild<QLineEdit *>(QStringLiteral("PlanNameEdit"))->setText(QStringLiteral("站会"));
         click("PlanPostButton");
         QVERIFY(m_dialogs.m_messages.isEmpty());
         QVERIFY(m_form->scheduler().isArmed());
-        QVERIFY(m_form->FindNextAlarmButton->isEnabled());
+        QVERIFY(m_form->findNextAlarmButton()->isEnabled());
     }
 
     void showingTheArmedPlanChecksAPlanUnderEditFirst()
     {
-        m_form->MainPage->setCurrentIndex(1);
+        m_form->mainPage()->setCurrentIndex(1);
         click("PlanAppendButton");
         m_form->findChild<QLineEdit *>(QStringLiteral("PlanNameEdit"))->setText(QStringLiteral("站会"));
         click("PlanPostButton");
