@@ -60,6 +60,8 @@ private slots:
     void unsetDatePickersOpenOnThisMonth();
     void editorsShowNothingWithoutARow_data();
     void editorsShowNothingWithoutARow();
+    void theGridShowsARowBeingAdded_data();
+    void theGridShowsARowBeingAdded();
 };
 
 void TstPlannerPages::creationShowsTheCalendarOfThisYear()
@@ -579,6 +581,65 @@ void TstPlannerPages::editorsShowNothingWithoutARow()
     QVERIFY(table->remove());
     QCOMPARE(table->count(), 0);
     QCOMPARE(shown(), QString());
+}
+
+void TstPlannerPages::theGridShowsARowBeingAdded_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+    for (const int stored : { 0, 2 }) {
+        const QByteArray rows = stored ? " after two rows" : " to an empty table";
+        QTest::newRow(QByteArray("plan" + rows).constData())
+            << 1 << QStringLiteral("Plan") << QStringLiteral("名称") << QStringLiteral("新建任务") << stored;
+        QTest::newRow(QByteArray("note" + rows).constData())
+            << 2 << QStringLiteral("Note") << QStringLiteral("标题") << QStringLiteral("新建记事") << stored;
+        QTest::newRow(QByteArray("ledger" + rows).constData())
+            << 3 << QStringLiteral("Money") << QStringLiteral("金额") << QStringLiteral("0.00") << stored;
+    }
+}
+
+void TstPlannerPages::theGridShowsARowBeingAdded()
+{
+    QFETCH(int, page);
+    QFETCH(QString, prefix);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    PlannerPagesFixture f;
+    f.tabs.setCurrentIndex(page);
+    f.tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.tabs));
+    const QByteArray append = (prefix + QStringLiteral("AppendButton")).toLatin1();
+    TableCursor *table = tableOfPage(f, page);
+    for (int i = 0; i < stored; ++i) {
+        f.click(append.constData());
+        QVERIFY(table->post());
+    }
+    auto *grid = f.find<QTableView>((prefix + QStringLiteral("Grid")).toLatin1().constData());
+    QAbstractItemModel *model = grid->model();
+    const int column = table->table().fieldIndex(field);
+    QCOMPARE(model->rowCount(), stored);
+
+    f.click(append.constData());
+    QCOMPARE(model->rowCount(), stored + 1);
+    QCOMPARE(model->index(stored, column).data().toString(), shown);
+    QCOMPARE(model->headerData(stored, Qt::Vertical).toString(), QStringLiteral("*"));
+    QCOMPARE(grid->selectionModel()->selectedRows(), QModelIndexList { model->index(stored, 0) });
+
+    f.click((prefix + QStringLiteral("CancelButton")).toLatin1().constData());
+    QCOMPARE(model->rowCount(), stored);
+    for (int row = 0; row < stored; ++row)
+        QVERIFY(model->headerData(row, Qt::Vertical).toString() != QStringLiteral("*"));
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), stored ? 1 : 0);
+
+    // Posted, it is one of the stored rows.
+    f.click(append.constData());
+    QVERIFY(table->post());
+    QCOMPARE(model->rowCount(), stored + 1);
+    QCOMPARE(model->headerData(table->recNo() - 1, Qt::Vertical).toString(), QStringLiteral("▶"));
 }
 
 QTEST_MAIN(TstPlannerPages)
