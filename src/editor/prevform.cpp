@@ -1,7 +1,6 @@
 #include "editor/prevform.h"
 
 #include "appearance/bitmaploader.h"
-#include "appearance/facepainting.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +13,31 @@ constexpr int DesignWidth = 227;
 constexpr int DesignHeight = 98;
 constexpr int MinimumWidth = 130;
 const QString DesignText = QStringLiteral("12:34:56");
+
+void drawOutline(QPainter &painter, const QRect &rect)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    // A line of one colour vanishes on a background of that colour, and a texture or picture holds every
+    // colour, often in a pattern as fine as the line: black dashes on a white line, between two pixels
+    // lightened on either side, stay readable on all of them.
+    const auto ring
+        = [&painter](const QRect &r) { painter.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5)); };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    ring(rect.adjusted(-1, -1, 1, 1));
+    if (rect.width() > 2 && rect.height() > 2)
+        ring(rect.adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(Qt::white, 1));
+    ring(rect);
+    QPen dashes(Qt::black, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    dashes.setDashPattern({ 3, 3 });
+    painter.setPen(dashes);
+    ring(rect);
+    painter.restore();
+}
 
 } // namespace
 
@@ -296,8 +320,7 @@ void PrevForm::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setClipRect(panelInside());
-    FacePainting::drawFrameLine(painter, labelRect(), FrameStyle::Flat, colorFromValue(DefaultFrameColor),
-        colorFromValue(panel().color));
+    drawOutline(painter, labelRect());
 }
 
 void PrevForm::mousePressEvent(QMouseEvent *event)

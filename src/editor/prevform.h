@@ -72,7 +72,8 @@ public:
     void setLabelHeight(int height);
     void setLabelLeft(int left);
     void setLabelTop(int top);
-    /// The one-pixel outline around the label's rectangle while its position is being edited.
+    /// The one-pixel outline around the label's rectangle while its position is being edited, in two tones
+    /// with a light edge on either side, so that it shows on any background.
     void setOutline(bool shown);
     bool outlineShown() const { return m_outline; }
 

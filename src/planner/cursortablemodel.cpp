@@ -21,13 +21,32 @@ void CursorTableModel::setCursor(TableCursor *cursor)
         m_connections << connect(cursor, &TableCursor::afterScroll, this, &CursorTableModel::currentRowMoved)
                       << connect(cursor, &TableCursor::afterPost, this, &CursorTableModel::reread)
                       << connect(cursor, &TableCursor::afterCancel, this, &CursorTableModel::reread)
-                      << connect(cursor, &TableCursor::rowsChanged, this, &CursorTableModel::reread);
+                      << connect(cursor, &TableCursor::rowsChanged, this, &CursorTableModel::reread)
+                      << connect(
+                             cursor, &TableCursor::fieldChanged, this, &CursorTableModel::currentRowWritten);
     }
-    m_rows = cursor && cursor->isOpen() ? cursor->count() : 0;
+    m_rows = cursorRows();
     m_order = cursor ? cursor->orderBy() : QString();
-    m_currentRow = -1;
+    m_currentRow = cursorRow();
     endResetModel();
-    currentRowMoved();
+}
+
+int CursorTableModel::cursorRows() const
+{
+    if (!m_cursor || !m_cursor->isOpen())
+        return 0;
+    return m_cursor->count() + (m_cursor->state() == TableCursor::State::Insert ? 1 : 0);
+}
+
+int CursorTableModel::cursorRow() const
+{
+    if (!m_cursor || !m_cursor->isOpen())
+        return -1;
+    // The cursor numbers a row added to an empty table 0; the grid shows it as its first row all the same.
+    if (m_cursor->state() == TableCursor::State::Insert)
+        return m_cursor->count();
+    const int recNo = m_cursor->recNo();
+    return recNo >= 1 && recNo <= m_cursor->count() ? recNo - 1 : -1;
 }
 
 QString CursorTableModel::field(int column) const
@@ -84,29 +103,38 @@ QVariant CursorTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (orientation == Qt::Horizontal)
         return field(section);
-    return section == m_currentRow ? QStringLiteral("▶") : QString();
+    if (section != m_currentRow)
+        return QString();
+    return m_cursor && m_cursor->state() == TableCursor::State::Insert ? QStringLiteral("*")
+                                                                       : QStringLiteral("▶");
 }
 
 void CursorTableModel::reread()
 {
+    // The current row is known before the views hear of the reset, so that they select the right one.
     beginResetModel();
-    m_rows = m_cursor && m_cursor->isOpen() ? m_cursor->count() : 0;
+    m_rows = cursorRows();
     m_order = m_cursor ? m_cursor->orderBy() : QString();
+    m_currentRow = cursorRow();
     endResetModel();
-    currentRowMoved();
 }
 
 void CursorTableModel::currentRowMoved()
 {
-    if (m_cursor && m_cursor->isOpen() && (m_rows != m_cursor->count() || m_order != m_cursor->orderBy())) {
+    if (m_rows != cursorRows() || m_order != (m_cursor ? m_cursor->orderBy() : QString())) {
         reread();
         return;
     }
     const int previous = m_currentRow;
-    const int recNo = m_cursor && m_cursor->isOpen() ? m_cursor->recNo() : 0;
-    m_currentRow = recNo >= 1 && recNo <= m_rows ? recNo - 1 : -1;
+    m_currentRow = cursorRow();
     if (previous >= 0 && previous < m_rows)
         emit headerDataChanged(Qt::Vertical, previous, previous);
     if (m_currentRow >= 0)
         emit headerDataChanged(Qt::Vertical, m_currentRow, m_currentRow);
+}
+
+void CursorTableModel::currentRowWritten()
+{
+    if (m_currentRow >= 0 && m_currentRow < m_rows)
+        emit dataChanged(index(m_currentRow, 0), index(m_currentRow, columnCount() - 1));
 }

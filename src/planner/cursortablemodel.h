@@ -6,7 +6,8 @@ class TableCursor;
 
 /// The rows of a cursor for a grid: one column per field of the table, titled with the field's name, in
 /// the cursor's order. Cells are read from the cursor as the grid shows them, so only the rows in view
-/// are ever fetched. The row indicator marks the cursor's current row.
+/// are ever fetched. A row being added is shown after the stored ones until it is posted or cancelled.
+/// The row indicator marks the cursor's current row, and the row being added with "*".
 class CursorTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
     TableCursor *cursor() const { return m_cursor; }
     /// The field shown in a column.
     QString field(int column) const;
+    /// The grid row of the cursor's current row, the row being added included; -1 when there is none.
+    int currentRow() const { return m_currentRow; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -28,6 +31,10 @@ public:
 
 private:
     void currentRowMoved();
+    void currentRowWritten();
+    /// The rows and the current row as the cursor has them now.
+    int cursorRows() const;
+    int cursorRow() const;
 
 public:
     /// Reads the rows again: after a post, a cancel or a change behind the cursor.

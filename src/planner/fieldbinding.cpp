@@ -110,13 +110,20 @@ void FieldBinding::show(const Binding &binding, const QVariant &value) const
         break;
     }
     case Kind::Time: {
-        const QTime time
-            = value.typeId() == QMetaType::QDateTime ? value.toDateTime().time() : value.toTime();
-        static_cast<QTimeEdit *>(binding.editor)->setTime(time.isValid() ? time : QTime(0, 0));
+        QTime time = value.typeId() == QMetaType::QDateTime ? value.toDateTime().time() : value.toTime();
+        // Without a row the editor shows nothing; a row without a time shows midnight, which can be typed
+        // over.
+        if (value.isValid() && !time.isValid())
+            time = QTime(0, 0);
+        PlannerEditors::showTime(static_cast<QTimeEdit *>(binding.editor), time);
         break;
     }
     case Kind::Amount:
-        static_cast<AmountEdit *>(binding.editor)->setCents(AmountFormat::centsOf(value.toDouble()));
+        // Without a row there is no amount, not an amount of nothing.
+        if (value.isValid())
+            static_cast<AmountEdit *>(binding.editor)->setCents(AmountFormat::centsOf(value.toDouble()));
+        else
+            static_cast<AmountEdit *>(binding.editor)->clear();
         break;
     }
 }

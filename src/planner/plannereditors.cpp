@@ -98,4 +98,12 @@ QTimeEdit *timeEdit(const QString &objectName, QWidget *parent)
     return edit;
 }
 
+void showTime(QTimeEdit *edit, const QTime &time)
+{
+    // Midnight is the least time and a time of its own: the blank text stands for it only while no time is
+    // shown.
+    edit->setSpecialValueText(time.isValid() ? QString() : QStringLiteral(" "));
+    edit->setTime(time.isValid() ? time : edit->minimumTime());
+}
+
 } // namespace PlannerEditors

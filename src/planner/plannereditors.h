@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 class QDateEdit;
+class QTime;
 class QTimeEdit;
 class TimeSource;
 
@@ -28,5 +29,8 @@ namespace PlannerEditors {
 QDateEdit *dateEdit(const QString &objectName, QWidget *parent, const TimeSource *time);
 /// A time editor showing "HH:mm:ss", without buttons.
 QTimeEdit *timeEdit(const QString &objectName, QWidget *parent);
+/// Shows `time` in a time editor, or nothing when it is not valid. A blank editor takes no typing: it is
+/// for editors that are disabled while they show nothing.
+void showTime(QTimeEdit *edit, const QTime &time);
 
 } // namespace PlannerEditors

@@ -390,12 +390,15 @@ bool TableCursor::setValue(const QString &field, const QVariant &value)
         return false;
     m_pending[fieldIndex] = m_table.fields[fieldIndex].toStored(value);
     m_changed.insert(fieldIndex);
+    emit fieldChanged();
     return true;
 }
 
 QVariant TableCursor::valueAt(int recNo, const QString &field) const
 {
     const int fieldIndex = m_table.fieldIndex(field);
+    if (m_state == State::Insert && recNo == m_keys.size() + 1)
+        return value(field);
     if (fieldIndex < 0 || recNo < 1 || recNo > m_keys.size())
         return {};
     if (recNo - 1 == m_index && m_state == State::Edit)

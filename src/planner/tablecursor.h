@@ -82,7 +82,8 @@ public:
     QVariant value(const QString &field) const;
     /// Writes a field of the pending row; false outside Edit and Insert and for an unknown field.
     bool setValue(const QString &field, const QVariant &value);
-    /// A field of row `recNo` without moving to it, for views that show many rows.
+    /// A field of row `recNo` without moving to it, for views that show many rows. A row being added is
+    /// row count() + 1, after the stored ones.
     QVariant valueAt(int recNo, const QString &field) const;
 
     /// The field the rows are ordered by, empty for the order in which they were added.
@@ -107,6 +108,8 @@ signals:
     void afterScroll();
     /// The rows were read again after a change behind the cursor.
     void rowsChanged();
+    /// A field of the row being added or edited was written.
+    void fieldChanged();
 
 private:
     using Row = QVector<QVariant>;

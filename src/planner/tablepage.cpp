@@ -309,7 +309,7 @@ void TablePage::cancelRow()
 
 void TablePage::gridRowChosen(int row)
 {
-    if (!m_cursor || row + 1 == m_cursor->recNo())
+    if (!m_cursor || row == m_model->currentRow())
         return;
     if (concludePending())
         reportCursor(m_cursor->goTo(row + 1));
@@ -328,9 +328,9 @@ void TablePage::gridTitleClicked(int column)
 void TablePage::selectCurrentRow()
 {
     m_selecting = true;
-    const int recNo = m_cursor && m_cursor->isOpen() ? m_cursor->recNo() : 0;
-    if (recNo >= 1 && recNo <= m_model->rowCount()) {
-        const QModelIndex index = m_model->index(recNo - 1, qMax(0, m_grid->currentIndex().column()));
+    const int row = m_model->currentRow();
+    if (row >= 0 && row < m_model->rowCount()) {
+        const QModelIndex index = m_model->index(row, qMax(0, m_grid->currentIndex().column()));
         m_grid->selectionModel()->setCurrentIndex(
             index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_grid->scrollTo(index);

@@ -73,25 +73,84 @@ private slots:
         QCOMPARE(preview.gradient().startColor, 320);
     }
 
-    void outlineDrawsAFrameAroundTheLabel()
+    void outlineShowsOnAnyBackground_data()
     {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("texture");
+        QTest::addColumn<qint32>("first");
+        QTest::addColumn<qint32>("second");
+        QTest::newRow("white") << int(GradientBackground) << QString() << 0xFFFFFF << 0xFFFFFF;
+        QTest::newRow("black") << int(GradientBackground) << QString() << 0x000000 << 0x000000;
+        // The grey of the frame line, on which a line of that grey would vanish.
+        QTest::newRow("frame grey") << int(GradientBackground) << QString() << DefaultFrameColor
+                                    << DefaultFrameColor;
+        QTest::newRow("grey gradient") << int(GradientBackground) << QString() << 0x404040 << 0xC0C0C0;
+        for (const QString &name : FillType::textureNames())
+            QTest::newRow(qPrintable(name)) << int(TextureBackground) << name << 0x000000 << 0xFFFFFF;
+    }
+
+    void outlineShowsOnAnyBackground()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, texture);
+        QFETCH(qint32, first);
+        QFETCH(qint32, second);
         PrevForm preview;
         preview.setFormWidth(200);
         preview.setFormHeight(80);
+        if (kind == TextureBackground) {
+            preview.setFillType(texture);
+            preview.showTexture(first, second);
+        } else {
+            preview.showGradient(first, second);
+        }
         preview.setExplicitPlacement(true, QRect(20, 10, 100, 40));
         preview.setLabelText(QString());
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         QCoreApplication::processEvents();
-        const QPoint corner = preview.labelRect().topLeft() + QPoint(40, 0);
-        const QColor plain = preview.grab().toImage().pixelColor(corner);
+        const QImage plain = preview.grab().toImage();
         preview.setOutline(true);
         QVERIFY(preview.outlineShown());
-        const QColor outlined = preview.grab().toImage().pixelColor(corner);
-        QVERIFY(plain != outlined);
-        QCOMPARE(outlined, colorFromValue(DefaultFrameColor));
+        const QImage outlined = preview.grab().toImage();
+        const QRect label = preview.labelRect();
+
+        // On each side a good share of the line stands out clearly from the pixels on either side of it.
+        const auto luma = [&outlined](const QPoint &at) { return qGray(outlined.pixel(at)); };
+        struct Side
+        {
+            QPoint start;
+            QPoint step;
+            QPoint outwards;
+        };
+        const QList<Side> sides
+            = { { label.topLeft(), { 1, 0 }, { 0, -1 } }, { label.bottomLeft(), { 1, 0 }, { 0, 1 } },
+                  { label.topLeft(), { 0, 1 }, { -1, 0 } }, { label.topRight(), { 0, 1 }, { 1, 0 } } };
+        for (const Side &side : sides) {
+            const int length = side.step.x() ? label.width() : label.height();
+            int clear = 0;
+            for (int i = 1; i < length - 1; ++i) {
+                const QPoint at = side.start + side.step * i;
+                const int line = luma(at);
+                if (qAbs(line - luma(at + side.outwards)) >= 100
+                    && qAbs(line - luma(at - side.outwards)) >= 100)
+                    ++clear;
+            }
+            QVERIFY2(clear * 3 >= length, qPrintable(QStringLiteral("%1 of %2").arg(clear).arg(length)));
+        }
+        // It keeps to the label's edge: two pixels away on either side nothing changes.
+        for (const QRect &ring : { label.adjusted(-2, -2, 2, 2), label.adjusted(2, 2, -2, -2) }) {
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                for (const int y : { ring.top(), ring.bottom() })
+                    QCOMPARE(outlined.pixel(x, y), plain.pixel(x, y));
+            }
+            for (int y = ring.top(); y <= ring.bottom(); ++y) {
+                for (const int x : { ring.left(), ring.right() })
+                    QCOMPARE(outlined.pixel(x, y), plain.pixel(x, y));
+            }
+        }
         preview.setOutline(false);
-        QCOMPARE(preview.grab().toImage().pixelColor(corner), plain);
+        QCOMPARE(preview.grab().toImage(), plain);
     }
 
     void faceNeitherMovesTheWindowNorClosesIt()

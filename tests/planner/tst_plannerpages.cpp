@@ -18,6 +18,18 @@ QDateTime at(int year, int month, int day, int hour = 9)
     return QDateTime(QDate(year, month, day), QTime(hour, 0));
 }
 
+TableCursor *tableOfPage(const PlannerPagesFixture &f, int page)
+{
+    switch (page) {
+    case 2:
+        return f.pages->noteTable();
+    case 3:
+        return f.pages->moneyTable();
+    default:
+        return f.planTable.get();
+    }
+}
+
 } // namespace
 
 class TstPlannerPages : public QObject
@@ -46,6 +58,10 @@ private slots:
     void amountColumnShowsTheLargestAmountWhole();
     void unsetDatePickersOpenOnThisMonth_data();
     void unsetDatePickersOpenOnThisMonth();
+    void editorsShowNothingWithoutARow_data();
+    void editorsShowNothingWithoutARow();
+    void theGridShowsARowBeingAdded_data();
+    void theGridShowsARowBeingAdded();
 };
 
 void TstPlannerPages::creationShowsTheCalendarOfThisYear()
@@ -305,6 +321,8 @@ void TstPlannerPages::modifyOnAnEmptyTableStartsABlankRow()
     QVERIFY(f.pages->notePage()->isPending());
     QCOMPARE(f.find<QLineEdit>("NoteTitleEdit")->text(), QString());
     QCOMPARE(f.find<QDateEdit>("NoteDateEdit")->text().trimmed(), QString());
+    // The new row has no time yet; its editor shows midnight, which takes typing, rather than nothing.
+    QCOMPARE(f.find<QTimeEdit>("NoteTimeEdit")->text(), QStringLiteral("00:00:00"));
 }
 
 void TstPlannerPages::planAddChecksFileAndRearms()
@@ -523,6 +541,105 @@ void TstPlannerPages::unsetDatePickersOpenOnThisMonth()
     QCOMPARE(calendar->monthShown(), 5);
     QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
     calendar->window()->hide();
+}
+
+void TstPlannerPages::editorsShowNothingWithoutARow_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("plan date") << 1 << QStringLiteral("Plan") << QStringLiteral("PlanDateEdit");
+    QTest::newRow("plan time") << 1 << QStringLiteral("Plan") << QStringLiteral("PlanTimeEdit");
+    QTest::newRow("note date") << 2 << QStringLiteral("Note") << QStringLiteral("NoteDateEdit");
+    QTest::newRow("note time") << 2 << QStringLiteral("Note") << QStringLiteral("NoteTimeEdit");
+    QTest::newRow("ledger date") << 3 << QStringLiteral("Money") << QStringLiteral("MoneyDateEdit");
+    QTest::newRow("ledger time") << 3 << QStringLiteral("Money") << QStringLiteral("MoneyTimeEdit");
+    QTest::newRow("ledger amount") << 3 << QStringLiteral("Money") << QStringLiteral("MoneyMoneyEdit");
+}
+
+void TstPlannerPages::editorsShowNothingWithoutARow()
+{
+    QFETCH(int, page);
+    QFETCH(QString, prefix);
+    QFETCH(QString, editor);
+    PlannerPagesFixture f;
+    f.tabs.setCurrentIndex(page);
+    QWidget *widget = f.find(editor.toLatin1().constData());
+    QVERIFY(widget);
+    const auto shown = [widget] {
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget))
+            return spin->text().trimmed();
+        return qobject_cast<QLineEdit *>(widget)->text();
+    };
+    QCOMPARE(shown(), QString());
+
+    // A row shows its value; deleting the only row leaves nothing to show again.
+    f.click((prefix + QStringLiteral("AppendButton")).toLatin1().constData());
+    TableCursor *table = tableOfPage(f, page);
+    QVERIFY(table->post());
+    QVERIFY(!shown().isEmpty());
+    QVERIFY(table->remove());
+    QCOMPARE(table->count(), 0);
+    QCOMPARE(shown(), QString());
+}
+
+void TstPlannerPages::theGridShowsARowBeingAdded_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+    for (const int stored : { 0, 2 }) {
+        const QByteArray rows = stored ? " after two rows" : " to an empty table";
+        QTest::newRow(QByteArray("plan" + rows).constData())
+            << 1 << QStringLiteral("Plan") << QStringLiteral("名称") << QStringLiteral("新建任务") << stored;
+        QTest::newRow(QByteArray("note" + rows).constData())
+            << 2 << QStringLiteral("Note") << QStringLiteral("标题") << QStringLiteral("新建记事") << stored;
+        QTest::newRow(QByteArray("ledger" + rows).constData())
+            << 3 << QStringLiteral("Money") << QStringLiteral("金额") << QStringLiteral("0.00") << stored;
+    }
+}
+
+void TstPlannerPages::theGridShowsARowBeingAdded()
+{
+    QFETCH(int, page);
+    QFETCH(QString, prefix);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    PlannerPagesFixture f;
+    f.tabs.setCurrentIndex(page);
+    f.tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.tabs));
+    const QByteArray append = (prefix + QStringLiteral("AppendButton")).toLatin1();
+    TableCursor *table = tableOfPage(f, page);
+    for (int i = 0; i < stored; ++i) {
+        f.click(append.constData());
+        QVERIFY(table->post());
+    }
+    auto *grid = f.find<QTableView>((prefix + QStringLiteral("Grid")).toLatin1().constData());
+    QAbstractItemModel *model = grid->model();
+    const int column = table->table().fieldIndex(field);
+    QCOMPARE(model->rowCount(), stored);
+
+    f.click(append.constData());
+    QCOMPARE(model->rowCount(), stored + 1);
+    QCOMPARE(model->index(stored, column).data().toString(), shown);
+    QCOMPARE(model->headerData(stored, Qt::Vertical).toString(), QStringLiteral("*"));
+    QCOMPARE(grid->selectionModel()->selectedRows(), QModelIndexList { model->index(stored, 0) });
+
+    f.click((prefix + QStringLiteral("CancelButton")).toLatin1().constData());
+    QCOMPARE(model->rowCount(), stored);
+    for (int row = 0; row < stored; ++row)
+        QVERIFY(model->headerData(row, Qt::Vertical).toString() != QStringLiteral("*"));
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), stored ? 1 : 0);
+
+    // Posted, it is one of the stored rows.
+    f.click(append.constData());
+    QVERIFY(table->post());
+    QCOMPARE(model->rowCount(), stored + 1);
+    QCOMPARE(model->headerData(table->recNo() - 1, Qt::Vertical).toString(), QStringLiteral("▶"));
 }
 
 QTEST_MAIN(TstPlannerPages)

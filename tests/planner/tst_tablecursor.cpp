@@ -276,10 +276,15 @@ private slots:
         QVERIFY(notes.goTo(2));
         QSignalSpy scrolled(&notes, &TableCursor::afterScroll);
         QSignalSpy cancelled(&notes, &TableCursor::afterCancel);
+        QSignalSpy written(&notes, &TableCursor::fieldChanged);
         QVERIFY(notes.append());
         QCOMPARE(notes.recNo(), 3);
         QVERIFY(notes.setValue(Title, QStringLiteral("c")));
+        QCOMPARE(written.size(), 1);
+        // Views see the row being added after the stored ones.
+        QCOMPARE(notes.valueAt(3, Title).toString(), QStringLiteral("c"));
         notes.cancel();
+        QVERIFY(!notes.valueAt(3, Title).isValid());
         QCOMPARE(notes.count(), 2);
         QCOMPARE(notes.recNo(), 2);
         QCOMPARE(notes.value(Title).toString(), QStringLiteral("b"));
