@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "planner/tablecursor.h"
 
-class TableCursor;
+#include <QAbstractTableModel>
+#include <QPointer>
 
 /// The rows of a cursor for a grid: one column per field of the table, titled with the field's name, in
 /// the cursor's order. Cells are read from the cursor as the grid shows them, so only the rows in view
@@ -40,7 +41,8 @@ public:
     /// Reads the rows again: after a post, a cancel or a change behind the cursor.
     void reread();
 
-    TableCursor *m_cursor = nullptr;
+    // A view may ask for its headers while it is taken down after the cursor already went.
+    QPointer<TableCursor> m_cursor;
     QList<QMetaObject::Connection> m_connections;
     int m_rows = 0;
     QString m_order;
