@@ -9,6 +9,7 @@
 #include "platform/fileopener.h"
 #include "platform/timesource.h"
 #include "reminder/poweroffcountdown.h"
+#include "reminder/reminderwindow.h"
 
 #include <QStringList>
 
@@ -136,8 +137,7 @@ void PlanAlarms::showMissed(const QVector<MissedPlan> &missed)
     QStringList lines;
     for (const MissedPlan &plan : missed) {
         list.append({ plan.plan.name, plan.due, plan.plan.description });
-        lines.append(
-            plan.plan.name + QStringLiteral("  ") + plan.due.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        lines.append(ReminderWindow::missedLine(list.last()));
     }
     if (ReminderSink *sink = reminders())
         sink->addMissed(list);

@@ -7,7 +7,6 @@
 #include "platform/timesource.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -69,8 +68,8 @@ PlanRecord storedPlan(const QSqlQuery &query, qint64 key)
 
 // Runs `statement` for the keys, a batch at a time, its "%1" replaced by the batch. The keys are the file's
 // own integers, written as numbers; nothing from outside enters the statement.
-bool executeForKeys(QSqlDatabase &db, const QString &statement, const QVariantList &values,
-    const QVector<qint64> &keys, QString *error)
+bool executeForKeys(
+    QSqlDatabase &db, const QString &statement, const QVariantList &values, const QVector<qint64> &keys)
 {
     constexpr int Batch = 500;
     for (int begin = 0; begin < keys.size(); begin += Batch) {
@@ -81,10 +80,8 @@ bool executeForKeys(QSqlDatabase &db, const QString &statement, const QVariantLi
         query.prepare(statement.arg(batch.join(QLatin1Char(','))));
         for (const QVariant &value : values)
             query.addBindValue(value);
-        if (!query.exec()) {
-            *error = query.lastError().text();
+        if (!query.exec())
             return false;
-        }
     }
     return true;
 }
@@ -168,7 +165,6 @@ bool PlanScheduler::PurgePlans(QVector<MissedPlan> *missed)
     for (const qint64 key : deletions)
         m_firedOn.remove(key);
     m_unmarked.clear();
-    m_unmarkedNames.clear();
     if (deletions.isEmpty() && resets.isEmpty())
         return true;
 
@@ -183,9 +179,8 @@ bool PlanScheduler::PurgePlans(QVector<MissedPlan> *missed)
     const QString removal = QStringLiteral("DELETE FROM ") % table % QStringLiteral(" WHERE rowid IN (%1)");
     const QString reset = QStringLiteral("UPDATE ") % table % QStringLiteral(" SET ")
         % field(PlanRecord::StatusField) % QStringLiteral(" = ? WHERE rowid IN (%1)");
-    QString error;
-    if (!executeForKeys(db, removal, {}, deletions, &error)
-        || !executeForKeys(db, reset, { PlanRecord::Pending }, resets, &error) || !db.commit()) {
+    if (!executeForKeys(db, removal, {}, deletions)
+        || !executeForKeys(db, reset, { PlanRecord::Pending }, resets) || !db.commit()) {
         db.rollback();
         if (missed)
             missed->clear();
@@ -357,8 +352,7 @@ void PlanScheduler::markFired(const PlanRecord &plan, const QDate &date, const Q
 {
     m_firedOn.insert(plan.key, date);
     if (mark(plan.key) == Mark::Refused) {
-        m_unmarked.insert(plan.key, now);
-        m_unmarkedNames.insert(plan.key, plan.name);
+        m_unmarked.insert(plan.key, { now, plan.name });
     }
 }
 
@@ -366,12 +360,11 @@ void PlanScheduler::retryMarks(const QDateTime &now)
 {
     for (auto it = m_unmarked.begin(); it != m_unmarked.end();) {
         if (mark(it.key()) != Mark::Refused) {
-            m_unmarkedNames.remove(it.key());
             it = m_unmarked.erase(it);
-        } else if (qAbs(it.value().msecsTo(now)) > MarkRetryLimit) {
+        } else if (qAbs(it->since.msecsTo(now)) > MarkRetryLimit) {
             m_errors.append(QStringLiteral("计划“%1”已经执行，但没能在数据文件中标记为“已执行”：%2"
                                            "本次运行中它不会再次执行。")
-                                .arg(m_unmarkedNames.take(it.key()), storeErrorMessage()));
+                                .arg(it->name, storeErrorMessage()));
             it = m_unmarked.erase(it);
         } else {
             ++it;

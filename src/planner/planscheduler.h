@@ -135,7 +135,11 @@ private:
     /// The date each plan last fired for, whatever the file says: a plan fires at most once a date, even
     /// when the file refused its mark or the wall clock went back over midnight.
     QHash<qint64, QDate> m_firedOn;
-    /// Marks the file refused, with the time of the first refusal.
-    QHash<qint64, QDateTime> m_unmarked;
-    QHash<qint64, QString> m_unmarkedNames;
+    struct Unmarked
+    {
+        QDateTime since;
+        QString name;
+    };
+    /// Marks the file refused, from the first refusal on.
+    QHash<qint64, Unmarked> m_unmarked;
 };

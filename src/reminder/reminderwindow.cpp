@@ -147,14 +147,11 @@ void ReminderWindow::addMissed(const QVector<DueReminder> &missed)
 {
     if (missed.isEmpty())
         return;
-    for (int i = 0; i < missed.size(); ++i) {
-        // The first joins the list as a reminder would; each further one counts as one more.
-        if (i == 0)
-            startAfresh();
-        else
-            ++UnCheckCount;
-        m_missedLines.append(missedLine(missed[i]));
-    }
+    // The first joins the list as a reminder would; each further one counts as one more.
+    startAfresh();
+    UnCheckCount += int(missed.size()) - 1;
+    for (const DueReminder &plan : missed)
+        m_missedLines.append(missedLine(plan));
     showText(m_lines.size() + (m_lines.isEmpty() ? 0 : 1));
 }
 
