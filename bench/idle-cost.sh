@@ -5,7 +5,8 @@
 # Usage: bench/idle-cost.sh [seconds]   (default 60; needs a built build/bin/tarrowin and build/bench;
 # TARROWIN_BENCH_PROGRAM_DIR names another program folder to measure, such as an older build's bin/;
 # TARROWIN_BENCH_PLANS=N fills the clock's "Data.edb" with N plans of other days and one armed for late
-# today. Run it under LANG=C.UTF-8 and LANG=zh_CN.UTF-8 to see what the Chinese fonts cost.)
+# today. Run it under LANG=C.UTF-8 and LANG=zh_CN.UTF-8 to see what the Chinese fonts cost.
+# TARROWIN_BENCH_SMAPS=DIR keeps each program's /proc/PID/smaps in DIR, to see which mappings differ.)
 set -euo pipefail
 # Everything runs on a session bus of its own that ends with the script.
 if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
@@ -96,4 +97,8 @@ for name in "${names[@]}"; do
         -v r="$(kib "$pid" Rss)" -v p="$(kib "$pid" Pss)" \
         'BEGIN { printf "%-10s %12d %14.4f %10.1f %10.1f\n", n, s, c / 1e9 * 60 / secs, r / 1024, p / 1024 }'
 done
+if [ -n "${TARROWIN_BENCH_SMAPS:-}" ]; then
+    mkdir -p "$TARROWIN_BENCH_SMAPS"
+    for name in "${names[@]}"; do cp "/proc/${pid_of[$name]}/smaps" "$TARROWIN_BENCH_SMAPS/$name.smaps"; done
+fi
 kill "$xvfb_pid" 2>/dev/null || true

@@ -345,6 +345,10 @@ void ClockWindow::paintEvent(QPaintEvent *event)
 {
     ClockFace::paintEvent(event);
     m_paintedSinceShow = true;
+    if (!m_paintedOnce) {
+        m_paintedOnce = true;
+        emit firstPainted();
+    }
 }
 
 void ClockWindow::mousePressEvent(QMouseEvent *event)

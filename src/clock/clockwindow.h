@@ -108,6 +108,8 @@ signals:
     void closing();
     /// The window has closed and saved; the program ends.
     void clockClosed();
+    // The face is on screen: what the start-up can put off runs after this.
+    void firstPainted();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -159,4 +161,5 @@ private:
     std::optional<QPoint> m_settlingAt;
     int m_settleCorrections = 0;
     bool m_paintedSinceShow = false;
+    bool m_paintedOnce = false;
 };

@@ -142,6 +142,12 @@ bool PlannerStore::open(const QString &path, const Reporter &report)
     return true;
 }
 
+void PlannerStore::releaseMemory()
+{
+    if (m_open)
+        QSqlQuery(QStringLiteral("PRAGMA shrink_memory"), database());
+}
+
 void PlannerStore::close()
 {
     m_open = false;

@@ -36,6 +36,9 @@ public:
 
     /// The connection statements run on.
     QSqlDatabase database() const;
+    // Lets go of the pages the connection keeps cached; a walk of every plan fills the cache, and the
+    // clock rests for hours after it.
+    void releaseMemory();
     QString connectionName() const { return m_connection; }
 
     /// Tells every cursor on the table that its rows changed behind it; `source` is the one that changed

@@ -130,6 +130,8 @@ bool PlanScheduler::walk(const std::function<bool(const PlanRecord &)> &visit)
         if (!visit(walkedPlan(query)))
             break;
     }
+    query.finish();
+    m_store.releaseMemory();
     return true;
 }
 

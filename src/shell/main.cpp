@@ -1,3 +1,4 @@
+#include "clock/clockticks.h"
 #include "clock/clockwindow.h"
 #include "planner/planalarms.h"
 #include "platform/canberrasoundplayer.h"
@@ -6,6 +7,7 @@
 #include "platform/desktopfileopener.h"
 #include "platform/dialogs.h"
 #include "platform/freedesktopnotifier.h"
+#include "platform/heap.h"
 #include "platform/logindpoweroff.h"
 #include "platform/programfolder.h"
 #include "platform/qsettingsstore.h"
@@ -18,8 +20,6 @@
 #include "shell/application.h"
 #include "shell/commandline.h"
 #include "shell/shellcompanionfactory.h"
-
-#include <QTimer>
 
 #include <QLoggingCategory>
 
@@ -98,7 +98,8 @@ int main(int argc, char *argv[])
     ClockWindow clock(services);
 
     // Plans fire from the start, whether or not the calendar tool is ever opened. The file is opened once
-    // the clock is on screen: a large plan table must not hold up the clock's first appearance.
+    // the clock has painted, or at its first tick should it not paint: a large plan table must not hold up
+    // the clock's first appearance.
     PlanAlarmServices planServices;
     planServices.dialogs = &dialogs;
     planServices.time = &time;
@@ -108,11 +109,19 @@ int main(int argc, char *argv[])
     planServices.reminders = [&] { return companions.reminderSink(clock); };
     planServices.databaseFile = services.programFolder.databaseFile();
     SleepWatcher sleepWatcher;
-    QTimer::singleShot(0, &clock, [&] {
+    const auto startPlanner = [&] {
+        if (planAlarms)
+            return;
         planAlarms = std::make_unique<PlanAlarms>(clock, planServices);
         companions.setPlanAlarms(planAlarms.get());
         QObject::connect(&sleepWatcher, &SleepWatcher::resumed, planAlarms.get(), &PlanAlarms::resumed);
-    });
+        // The start-up is over; what it allocated and freed goes back to the system.
+        Heap::releaseUnused();
+    };
+    // Queued, so the painted face reaches the screen first.
+    QObject::connect(&clock, &ClockWindow::firstPainted, &clock, startPlanner,
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QObject::connect(&clock.ticks(), &ClockTicks::ticked, &clock, startPlanner, Qt::SingleShotConnection);
     QObject::connect(&clock, &ClockWindow::clockClosed, &app, &QCoreApplication::quit);
     QObject::connect(&instance, &SingleInstance::activationRequested, &clock, &ClockWindow::activate);
     CloseRequests closeRequests;
