@@ -2,8 +2,6 @@
 
 namespace {
 
-const int OpenFileType = 2;
-
 QStringList names(std::initializer_list<const char *> list)
 {
     QStringList result;
@@ -54,12 +52,12 @@ QStringList PageEditing::controls(int page)
     return all;
 }
 
-QStringList PageEditing::enabledControls(int page, bool editing, int planTypeIndex)
+QStringList PageEditing::enabledControls(int page, bool editing, PlanType planType)
 {
     if (!editing)
         return browseControls(page);
     QStringList enabled = editControls(page);
-    if (page == PlanPage && planTypeIndex == OpenFileType)
+    if (page == PlanPage && planType == PlanType::OpenFile)
         enabled.append(QStringLiteral("PlanFileEdit"));
     return enabled;
 }

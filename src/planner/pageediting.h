@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/planrecord.h"
+
 #include <QStringList>
 
 /// Which controls of a page of the calendar tool window are enabled while the user browses its rows and
@@ -17,7 +19,6 @@ public:
 
     /// Every control of the page that the mode switches, by object name.
     static QStringList controls(int page);
-    /// The controls enabled in the mode; the plan's file editor only while editing a plan whose type is
-    /// the open-file one (index 2).
-    static QStringList enabledControls(int page, bool editing, int planTypeIndex = -1);
+    /// The controls enabled in the mode; the plan's file editor only while editing a plan that opens a file.
+    static QStringList enabledControls(int page, bool editing, PlanType planType = PlanType::Other);
 };

@@ -115,7 +115,7 @@ bool TablePage::isPending() const
 
 void TablePage::setEditing(bool editing)
 {
-    const QStringList enabled = PageEditing::enabledControls(m_pageIndex, editing, planTypeIndex());
+    const QStringList enabled = PageEditing::enabledControls(m_pageIndex, editing, editedPlanType());
     for (const QString &name : PageEditing::controls(m_pageIndex)) {
         if (auto *control = findChild<QWidget *>(name))
             control->setEnabled(enabled.contains(name));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/planrecord.h"
+
 #include <QPushButton>
 #include <QWidget>
 
@@ -55,8 +57,8 @@ protected:
     virtual QString pendingCheck() const = 0;
     /// After a row was stored or deleted through this page.
     virtual void afterStoredChange() { }
-    /// The plan type that decides whether the file editor is enabled; -1 on other pages.
-    virtual int planTypeIndex() const { return -1; }
+    /// The plan type that decides whether the file editor is enabled; Other on other pages.
+    virtual PlanType editedPlanType() const { return PlanType::Other; }
 
     /// The five buttons every table page has: 添加, 删除, 修改, 确定, 取消.
     struct RowButtons
