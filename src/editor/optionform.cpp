@@ -74,7 +74,7 @@ OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs,
     setPalette(background);
     setAutoFillBackground(true);
 
-    m_clockOptionControl = named(new QTabWidget(this), QStringLiteral("ClockOptionControl"), 0);
+    m_clockOptionControl = named(new QTabWidget(this), QStringLiteral("ClockOptionControl"), NoTag);
     m_clockOptionControl->addTab(buildGeneralPage(), QStringLiteral("系统"));
     m_clockOptionControl->addTab(buildLookPage(), QStringLiteral("外观"));
     m_clockOptionControl->tabBar()->hide();
@@ -100,14 +100,15 @@ OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs,
 
 OptionForm::~OptionForm() = default;
 
-template <typename Control> Control *OptionForm::named(Control *control, const QString &name, int tag)
+template <typename Control, typename Tag>
+Control *OptionForm::named(Control *control, const QString &name, Tag tag)
 {
     control->setObjectName(name);
-    control->setProperty("tag", tag);
+    control->setProperty("tag", int(tag));
     return control;
 }
 
-QComboBox *OptionForm::makeList(const QString &name, int tag, const QStringList &entries)
+QComboBox *OptionForm::makeList(const QString &name, ComboTag tag, const QStringList &entries)
 {
     auto *list = named(new QComboBox, name, tag);
     list->addItems(entries);
@@ -148,14 +149,18 @@ QWidget *OptionForm::withButtons(
 
 QWidget *OptionForm::buildGeneralPage()
 {
-    m_autoRun = named(new QCheckBox(QStringLiteral("开机自动运行")), QStringLiteral("AutoRun"), 100);
-    m_stayOnTop = named(new QCheckBox(QStringLiteral("总在最前")), QStringLiteral("StayOnTop"), 101);
-    m_autoHide
-        = named(new QCheckBox(QStringLiteral("鼠标停止活动后自动隐藏")), QStringLiteral("AutoHide"), 102);
-    m_autoHideTime = named(new NumberBox(1, 600, 5), QStringLiteral("AutoHideTime"), 103);
-    m_alarmFile = named(new PathField, QStringLiteral("AlarmFile"), 104);
-    m_disAlarmWav = named(new QCheckBox(QStringLiteral("禁止响闹")), QStringLiteral("DisAlarmWav"), 105);
-    m_disOCHint = named(new QCheckBox(QStringLiteral("禁止报时")), QStringLiteral("DisOCHint"), 106);
+    m_autoRun = named(
+        new QCheckBox(QStringLiteral("开机自动运行")), QStringLiteral("AutoRun"), CheckBoxTag::AutoRun);
+    m_stayOnTop = named(
+        new QCheckBox(QStringLiteral("总在最前")), QStringLiteral("StayOnTop"), CheckBoxTag::StayOnTop);
+    m_autoHide = named(new QCheckBox(QStringLiteral("鼠标停止活动后自动隐藏")), QStringLiteral("AutoHide"),
+        CheckBoxTag::AutoHide);
+    m_autoHideTime = named(new NumberBox(1, 600, 5), QStringLiteral("AutoHideTime"), SpinTag::AutoHideTime);
+    m_alarmFile = named(new PathField, QStringLiteral("AlarmFile"), PathTag::AlarmFile);
+    m_disAlarmWav = named(
+        new QCheckBox(QStringLiteral("禁止响闹")), QStringLiteral("DisAlarmWav"), CheckBoxTag::DisAlarmWav);
+    m_disOCHint = named(
+        new QCheckBox(QStringLiteral("禁止报时")), QStringLiteral("DisOCHint"), CheckBoxTag::DisOCHint);
     for (QCheckBox *box : { m_autoRun, m_stayOnTop, m_autoHide })
         box->setChecked(true);
     m_autoHideTime->setFixedWidth(64);
@@ -194,10 +199,10 @@ QWidget *OptionForm::buildLookPage()
 {
     m_skinOpen = makeButton(QStringLiteral("SkinOpen"), QStringLiteral("打开外观文件"));
     m_skinSave = makeButton(QStringLiteral("SkinSave"), QStringLiteral("保存当前外观"));
-    m_skinOpen->setProperty("tag", int(SkinOpenTag));
-    m_skinSave->setProperty("tag", int(SkinSaveTag));
+    m_skinOpen->setProperty("tag", int(SkinButtonTag::SkinOpen));
+    m_skinSave->setProperty("tag", int(SkinButtonTag::SkinSave));
 
-    m_lookStyleOptionControl = named(new QTabWidget, QStringLiteral("LookStyleOptionControl"), 0);
+    m_lookStyleOptionControl = named(new QTabWidget, QStringLiteral("LookStyleOptionControl"), NoTag);
     m_lookStyleOptionControl->setUsesScrollButtons(false);
     m_lookStyleOptionControl->addTab(buildSizePage(), QStringLiteral("尺寸"));
     m_lookStyleOptionControl->addTab(buildBorderPage(), QStringLiteral("边框"));
@@ -223,9 +228,10 @@ QWidget *OptionForm::buildLookPage()
 
 QWidget *OptionForm::buildSizePage()
 {
-    m_showTitlebar = named(new QCheckBox(QStringLiteral("显示标题栏")), QStringLiteral("ShowTitlebar"), 0);
-    m_formWidth = named(new NumberBox(130, 1024, 130), QStringLiteral("FormWidth"), 0);
-    m_formHeight = named(new NumberBox(50, 768, 50), QStringLiteral("FormHeight"), 1);
+    m_showTitlebar = named(new QCheckBox(QStringLiteral("显示标题栏")), QStringLiteral("ShowTitlebar"),
+        CheckBoxTag::ShowTitlebar);
+    m_formWidth = named(new NumberBox(130, 1024, 130), QStringLiteral("FormWidth"), SpinTag::FormWidth);
+    m_formHeight = named(new NumberBox(50, 768, 50), QStringLiteral("FormHeight"), SpinTag::FormHeight);
 
     auto *group = new QGroupBox(QStringLiteral("时钟尺寸"));
     QGridLayout *sizes = grid(group);
@@ -247,15 +253,15 @@ QWidget *OptionForm::buildSizePage()
 
 QWidget *OptionForm::buildBorderPage()
 {
-    m_borderStyle = makeList(QStringLiteral("BorderStyle"), 0,
+    m_borderStyle = makeList(QStringLiteral("BorderStyle"), ComboTag::BorderStyle,
         { QStringLiteral("无边框"), QStringLiteral("样式一"), QStringLiteral("样式二"),
             QStringLiteral("样式三"), QStringLiteral("样式四"), QStringLiteral("自定义") });
     m_borderStyle->setCurrentIndex(1);
-    m_borderOuter = makeList(QStringLiteral("BorderOuter"), 1, frameStyleNames());
+    m_borderOuter = makeList(QStringLiteral("BorderOuter"), ComboTag::BorderOuter, frameStyleNames());
     m_borderOuter->setCurrentIndex(int(FrameStyle::Raised));
-    m_borderInner = makeList(QStringLiteral("BorderInner"), 2, frameStyleNames());
+    m_borderInner = makeList(QStringLiteral("BorderInner"), ComboTag::BorderInner, frameStyleNames());
     m_borderInner->setCurrentIndex(int(FrameStyle::Lowered));
-    m_borderColor = named(new ColorBox, QStringLiteral("BorderColor"), 3);
+    m_borderColor = named(new ColorBox, QStringLiteral("BorderColor"), ComboTag::BorderColor);
     m_borderColor->setColor(PanelColor);
 
     auto *group = new QGroupBox(QStringLiteral("边框设置"));
@@ -274,19 +280,19 @@ QWidget *OptionForm::buildBorderPage()
 
 QWidget *OptionForm::buildBackgroundPage()
 {
-    m_bgStyle = makeList(QStringLiteral("BGStyle"), 4,
+    m_bgStyle = makeList(QStringLiteral("BGStyle"), ComboTag::BGStyle,
         { QStringLiteral("过渡色"), QStringLiteral("水印"), QStringLiteral("图片") });
     m_bgStyle->setCurrentIndex(GradientBackground);
     m_bgColorLabel = new QLabel(QStringLiteral("过渡颜色: "));
     m_bgColorLabel->setObjectName(QStringLiteral("BGColorLabel"));
-    m_colorBegin = named(new ColorBox, QStringLiteral("ColorBegin"), 6);
-    m_colorEnd = named(new ColorBox, QStringLiteral("ColorEnd"), 7);
-    m_bgDesign = makeList(QStringLiteral("BGDesign"), 5, FillType::textureNames());
-    m_bgColorDirection = makeList(
-        QStringLiteral("BGColorDirection"), 8, { QStringLiteral("左中右"), QStringLiteral("上中下") });
-    m_bgPicFile = named(new PathField, QStringLiteral("BGPicFile"), 1);
-    m_sizeFitToPic
-        = named(new QCheckBox(QStringLiteral("窗口大小适应图片")), QStringLiteral("SizeFitToPic"), 1);
+    m_colorBegin = named(new ColorBox, QStringLiteral("ColorBegin"), ComboTag::ColorBegin);
+    m_colorEnd = named(new ColorBox, QStringLiteral("ColorEnd"), ComboTag::ColorEnd);
+    m_bgDesign = makeList(QStringLiteral("BGDesign"), ComboTag::BGDesign, FillType::textureNames());
+    m_bgColorDirection = makeList(QStringLiteral("BGColorDirection"), ComboTag::BGColorDirection,
+        { QStringLiteral("左中右"), QStringLiteral("上中下") });
+    m_bgPicFile = named(new PathField, QStringLiteral("BGPicFile"), PathTag::BGPicFile);
+    m_sizeFitToPic = named(new QCheckBox(QStringLiteral("窗口大小适应图片")), QStringLiteral("SizeFitToPic"),
+        CheckBoxTag::SizeFitToPic);
     m_sizeFitToPic->setChecked(true);
 
     auto *content = new QWidget;
@@ -307,11 +313,12 @@ QWidget *OptionForm::buildBackgroundPage()
 
 QWidget *OptionForm::buildTransparencyPage()
 {
-    m_transPic = named(new QCheckBox(QStringLiteral("背景透明")), QStringLiteral("TransPic"), 2);
+    m_transPic
+        = named(new QCheckBox(QStringLiteral("背景透明")), QStringLiteral("TransPic"), CheckBoxTag::TransPic);
     m_transPic->setChecked(true);
-    m_transColor = named(new ColorBox, QStringLiteral("TransColor"), 9);
+    m_transColor = named(new ColorBox, QStringLiteral("TransColor"), ComboTag::TransColor);
     m_transColor->setColor(0xFF00FF);
-    m_alphaTrans = named(new QSlider(Qt::Horizontal), QStringLiteral("AlphaTrans"), 0);
+    m_alphaTrans = named(new QSlider(Qt::Horizontal), QStringLiteral("AlphaTrans"), NoTag);
     m_alphaTrans->setRange(0, 255);
     m_alphaTrans->setValue(0);
     m_alphaTrans->setPageStep(16);
@@ -340,20 +347,22 @@ QWidget *OptionForm::buildTransparencyPage()
 
 QWidget *OptionForm::buildTextPage()
 {
-    m_timeFormat
-        = makeList(QStringLiteral("TimeFormat"), 10, { QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm") });
+    m_timeFormat = makeList(QStringLiteral("TimeFormat"), ComboTag::TimeFormat,
+        { QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm") });
     m_timeFormat->setEditable(true);
     m_timeFormat->setInsertPolicy(QComboBox::NoInsert);
     // Any pattern may be typed: completing "hh:mm" to the longer entry would put seconds back.
     m_timeFormat->setCompleter(nullptr);
     m_timeFormat->setCurrentIndex(0);
-    m_textStyle = makeList(QStringLiteral("TextStyle"), 11,
+    m_textStyle = makeList(QStringLiteral("TextStyle"), ComboTag::TextStyle,
         { QStringLiteral("普通"), QStringLiteral("凸出"), QStringLiteral("凹入"), QStringLiteral("阴影") });
-    m_textFontColor = named(new ColorBox, QStringLiteral("TextFontColor"), 13);
-    m_textFont = named(new FontBox, QStringLiteral("TextFont"), 12);
-    m_textFontSize = named(new NumberBox(8, 128, 18), QStringLiteral("TextFontSize"), 2);
-    m_textFontBold = named(new QCheckBox(QStringLiteral("粗体")), QStringLiteral("TextFontBold"), 3);
-    m_textFontItalic = named(new QCheckBox(QStringLiteral("斜体")), QStringLiteral("TextFontItalic"), 4);
+    m_textFontColor = named(new ColorBox, QStringLiteral("TextFontColor"), ComboTag::TextFontColor);
+    m_textFont = named(new FontBox, QStringLiteral("TextFont"), ComboTag::TextFont);
+    m_textFontSize = named(new NumberBox(8, 128, 18), QStringLiteral("TextFontSize"), SpinTag::TextFontSize);
+    m_textFontBold = named(
+        new QCheckBox(QStringLiteral("粗体")), QStringLiteral("TextFontBold"), CheckBoxTag::TextFontBold);
+    m_textFontItalic = named(
+        new QCheckBox(QStringLiteral("斜体")), QStringLiteral("TextFontItalic"), CheckBoxTag::TextFontItalic);
     m_textFontItalic->setChecked(true);
 
     auto *content = new QWidget;
@@ -379,12 +388,12 @@ QWidget *OptionForm::buildTextPage()
 
 QWidget *OptionForm::buildTextPositionPage()
 {
-    m_enModifyTextPosition
-        = named(new QCheckBox(QStringLiteral("允许修改文字位置")), QStringLiteral("EnModifyTextPosition"), 5);
-    m_textWidth = named(new NumberBox(0, 1024, 116), QStringLiteral("TextWidth"), 3);
-    m_textHeight = named(new NumberBox(0, 768, 36), QStringLiteral("TextHeight"), 4);
-    m_textLeft = named(new NumberBox(0, 1024, 6), QStringLiteral("TextLeft"), 5);
-    m_textTop = named(new NumberBox(0, 768, 6), QStringLiteral("TextTop"), 6);
+    m_enModifyTextPosition = named(new QCheckBox(QStringLiteral("允许修改文字位置")),
+        QStringLiteral("EnModifyTextPosition"), CheckBoxTag::EnModifyTextPosition);
+    m_textWidth = named(new NumberBox(0, 1024, 116), QStringLiteral("TextWidth"), SpinTag::TextWidth);
+    m_textHeight = named(new NumberBox(0, 768, 36), QStringLiteral("TextHeight"), SpinTag::TextHeight);
+    m_textLeft = named(new NumberBox(0, 1024, 6), QStringLiteral("TextLeft"), SpinTag::TextLeft);
+    m_textTop = named(new NumberBox(0, 768, 6), QStringLiteral("TextTop"), SpinTag::TextTop);
 
     auto *content = new QWidget;
     QGridLayout *layout = grid(content);

@@ -42,11 +42,6 @@ public:
         GeneralPage = 0,
         LookPage = 1
     };
-    enum SkinButtonTag
-    {
-        SkinOpenTag = 107,
-        SkinSaveTag = 108
-    };
 
     OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs, const ProgramFolder &folder,
         TimeSource &time, QWidget *parent = nullptr);
@@ -61,7 +56,7 @@ public:
     void GetClockInfoActionExecute();
     /// All Apply and Close buttons: Close closes the window; Apply applies the active main page.
     void SetClockInfoActionExecute(QAbstractButton *button);
-    /// The skin buttons: open (tag 107) or save (tag 108) a skin file.
+    /// The skin buttons: open or save a skin file.
     void SkinFileLSActionExecute(QAbstractButton *button);
 
     // The shared change handlers; each tells its controls apart by their tag.
@@ -91,6 +86,63 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The tags by which each shared handler tells its controls apart. The numbers are the design's: the
+    // general page's controls count from 100, so one number never names two controls of one handler.
+    enum class ComboTag
+    {
+        BorderStyle = 0,
+        BorderOuter = 1,
+        BorderInner = 2,
+        BorderColor = 3,
+        BGStyle = 4,
+        BGDesign = 5,
+        ColorBegin = 6,
+        ColorEnd = 7,
+        BGColorDirection = 8,
+        TransColor = 9,
+        TimeFormat = 10,
+        TextStyle = 11,
+        TextFont = 12,
+        TextFontColor = 13
+    };
+    enum class CheckBoxTag
+    {
+        ShowTitlebar = 0,
+        SizeFitToPic = 1,
+        TransPic = 2,
+        TextFontBold = 3,
+        TextFontItalic = 4,
+        EnModifyTextPosition = 5,
+        AutoRun = 100,
+        StayOnTop = 101,
+        AutoHide = 102,
+        DisAlarmWav = 105,
+        DisOCHint = 106
+    };
+    enum class SpinTag
+    {
+        FormWidth = 0,
+        FormHeight = 1,
+        TextFontSize = 2,
+        TextWidth = 3,
+        TextHeight = 4,
+        TextLeft = 5,
+        TextTop = 6,
+        AutoHideTime = 103
+    };
+    enum class PathTag
+    {
+        BGPicFile = 1,
+        AlarmFile = 104
+    };
+    enum class SkinButtonTag
+    {
+        SkinOpen = 107,
+        SkinSave = 108
+    };
+    /// The slider and the page controls need no tag of their own.
+    static constexpr int NoTag = 0;
+
     // Building the window
     QWidget *buildGeneralPage();
     QWidget *buildLookPage();
@@ -105,8 +157,8 @@ private:
     QWidget *withButtons(const QString &name, const QString &buttons, QWidget *content, QPushButton *&apply,
         QPushButton *&close);
     QPushButton *makeButton(const QString &name, const QString &caption);
-    template <typename Control> Control *named(Control *control, const QString &name, int tag);
-    QComboBox *makeList(const QString &name, int tag, const QStringList &entries);
+    template <typename Control, typename Tag> Control *named(Control *control, const QString &name, Tag tag);
+    QComboBox *makeList(const QString &name, ComboTag tag, const QStringList &entries);
     void connectHandlers();
 
     // The look page's bindings

@@ -264,14 +264,12 @@ void OptionForm::SkinFileLSActionExecute(QAbstractButton *button)
     if (!button)
         return;
     try {
-        switch (button->property("tag").toInt()) {
-        case SkinOpenTag:
+        switch (SkinButtonTag(button->property("tag").toInt())) {
+        case SkinButtonTag::SkinOpen:
             openSkin();
             break;
-        case SkinSaveTag:
+        case SkinButtonTag::SkinSave:
             saveSkin();
-            break;
-        default:
             break;
         }
     } catch (const AppearanceError &error) {
