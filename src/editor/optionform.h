@@ -1,15 +1,16 @@
 #pragma once
 
+#include "appearance/lookproperty.h"
 #include "appearance/skinnedtitlebar.h"
 #include "appearance/timeformatter.h"
 #include "platform/programfolder.h"
 
 #include <QVariant>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 struct ClockAppearance;
-struct LookProperty;
 class ClockControl;
 class ColorBox;
 class Dialogs;
@@ -158,7 +159,12 @@ private:
         QPushButton *&close);
     QPushButton *makeButton(const QString &name, const QString &caption);
     template <typename Control, typename Tag> Control *named(Control *control, const QString &name, Tag tag);
-    QComboBox *makeList(const QString &name, ComboTag tag, const QStringList &entries);
+    /// A look page control: named after its field and kept by it for the bindings.
+    template <typename Control, typename Tag>
+    Control *lookControl(Control *control, LookField field, Tag tag);
+    /// A look page number box with the range and default of its field.
+    NumberBox *lookNumber(LookField field, SpinTag tag);
+    static QComboBox *makeList(const QStringList &entries);
     void connectHandlers();
 
     // The look page's bindings
@@ -168,6 +174,7 @@ private:
         SkinFile
     };
     QWidget *controlOf(const LookProperty &property) const;
+    QWidget *controlOf(LookField field) const;
     /// Puts a value into a control without running its handler. An index outside a list leaves the list
     /// without a choice when it comes from a skin file and as it was when it comes from the clock.
     void putIntoControl(QWidget *control, const QVariant &value, ValueOrigin origin);
@@ -203,6 +210,9 @@ private:
     TimeFormatter m_formatter;
     bool m_placed = false;
     SkinnedTitleBar m_titleBar { *this };
+
+    /// The look page's controls by field.
+    std::array<QWidget *, LookPropertyCount> m_lookControls {};
 
     QTabWidget *m_clockOptionControl = nullptr;
     QTabWidget *m_lookStyleOptionControl = nullptr;
