@@ -5,12 +5,12 @@ std::unique_ptr<CompanionWindow> CompanionFactory::createTaskForm(ClockControl &
     return nullptr;
 }
 
-std::unique_ptr<CompanionWindow> CompanionFactory::createOptionForm(ClockControl &)
+std::unique_ptr<EditorCompanion> CompanionFactory::createOptionForm(ClockControl &)
 {
     return nullptr;
 }
 
-std::unique_ptr<CompanionWindow> CompanionFactory::createPrevForm(ClockControl &)
+std::unique_ptr<EditorCompanion> CompanionFactory::createPrevForm(ClockControl &)
 {
     return nullptr;
 }
@@ -28,14 +28,17 @@ CompanionWindows::CompanionWindows(ClockControl &clock, CompanionFactory *factor
 CompanionWindows::~CompanionWindows()
 {
     // A window closing on its way out must not report to a half-destroyed owner.
-    for (const auto &window : { &m_taskForm, &m_optionForm, &m_prevForm, &m_alarmForm }) {
-        if (*window)
-            (*window)->setClosedHandler({});
+    const std::initializer_list<CompanionWindow *> windows { m_taskForm.get(), m_optionForm.get(),
+        m_prevForm.get(), m_alarmForm.get() };
+    for (CompanionWindow *window : windows) {
+        if (window)
+            window->setClosedHandler({});
     }
 }
 
-std::unique_ptr<CompanionWindow> CompanionWindows::made(
-    std::unique_ptr<CompanionWindow> window, void (CompanionWindows::*closed)())
+template <typename Window>
+std::unique_ptr<Window> CompanionWindows::made(
+    std::unique_ptr<Window> window, void (CompanionWindows::*closed)())
 {
     if (window && closed)
         window->setClosedHandler([this, closed] { (this->*closed)(); });

@@ -43,12 +43,12 @@ public:
 
     /// The windows; empty before they are made or when not part of this build.
     CompanionWindow *taskForm() const { return m_taskForm.get(); }
-    CompanionWindow *optionForm() const { return m_optionForm.get(); }
-    CompanionWindow *prevForm() const { return m_prevForm.get(); }
+    EditorCompanion *optionForm() const { return m_optionForm.get(); }
+    EditorCompanion *prevForm() const { return m_prevForm.get(); }
 
 private:
-    std::unique_ptr<CompanionWindow> made(
-        std::unique_ptr<CompanionWindow> window, void (CompanionWindows::*closed)());
+    template <typename Window>
+    std::unique_ptr<Window> made(std::unique_ptr<Window> window, void (CompanionWindows::*closed)());
     void closePreview();
     void makeTaskForm();
     void makeEditor();
@@ -56,8 +56,8 @@ private:
     ClockControl &m_clock;
     CompanionFactory *m_factory;
     std::unique_ptr<CompanionWindow> m_taskForm;
-    std::unique_ptr<CompanionWindow> m_optionForm;
-    std::unique_ptr<CompanionWindow> m_prevForm;
+    std::unique_ptr<EditorCompanion> m_optionForm;
+    std::unique_ptr<EditorCompanion> m_prevForm;
     std::unique_ptr<CompanionWindow> m_alarmForm;
     bool m_taskFormCreated = false;
     bool m_editorCreated = false;

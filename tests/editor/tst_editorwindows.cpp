@@ -18,11 +18,11 @@ public:
     explicit EditorFactory(EditorWindows &windows)
         : m_windows(windows)
     { }
-    std::unique_ptr<CompanionWindow> createOptionForm(ClockControl &clock) override
+    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock) override
     {
         return m_windows.createOptionForm(clock);
     }
-    std::unique_ptr<CompanionWindow> createPrevForm(ClockControl &clock) override
+    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock) override
     {
         return m_windows.createPrevForm(clock);
     }
