@@ -114,7 +114,7 @@ int main(int argc, char *argv[])
     const double calendar = shownAfter(
         [&] { windows.showCalendar(); }, [](CompanionWindows &w) { return w.taskForm(); }, windows);
     std::printf("calendar tool, first opening at 100,000 ledger entries: %.1f ms\n", calendar);
-    const double editor = shownAfter([&] { windows.showOptionPage(1); },
+    const double editor = shownAfter([&] { windows.showOptionPage(OptionPage::Look); },
         [](CompanionWindows &w) -> CompanionWindow * { return w.optionForm(); }, windows);
     std::printf("options window with its preview, first opening: %.1f ms\n", editor);
     const double again = shownAfter(

@@ -37,6 +37,13 @@ private:
     std::function<void()> m_closedHandler;
 };
 
+/// The options window's two pages: the clock's settings and its look.
+enum class OptionPage
+{
+    General,
+    Look
+};
+
 /// The appearance editor's two windows as the clock drives them. Beyond what every window beside the clock
 /// does, the options window turns to a page and reloads its controls, and the preview shows the time; each
 /// of the two does its own part and leaves the other's undone.
@@ -45,8 +52,8 @@ class EditorCompanion : public CompanionWindow
 public:
     /// The options window reloads its controls from the clock.
     virtual void reload() = 0;
-    /// The options window turns to its general (0) or look (1) page.
-    virtual void setPage(int page) = 0;
+    /// The options window turns to one of its pages.
+    virtual void setPage(OptionPage page) = 0;
     /// Once a second while the preview is shown; the preview refreshes its time text.
     virtual void tick(const QDateTime &now) = 0;
 };

@@ -75,7 +75,7 @@ CompanionWindow *CompanionWindows::alarmForm()
     return m_alarmForm.get();
 }
 
-void CompanionWindows::showOptionPage(int page)
+void CompanionWindows::showOptionPage(OptionPage page)
 {
     makeEditor();
     if (m_taskShown) {
@@ -90,11 +90,11 @@ void CompanionWindows::showOptionPage(int page)
         m_optionForm->showWindow();
         m_optionShown = true;
     } else {
-        if (page == 0)
+        if (page == OptionPage::General)
             closePreview();
         m_optionForm->reload();
     }
-    if (page == 1 && !m_prevShown && m_prevForm) {
+    if (page == OptionPage::Look && !m_prevShown && m_prevForm) {
         const QRect editor = m_optionForm->frameGeometry();
         m_prevForm->placeAt(QPoint(editor.left() + editor.width(), editor.top()));
         m_prevForm->showWindow();

@@ -19,8 +19,8 @@ public:
     CompanionWindows(const CompanionWindows &) = delete;
     CompanionWindows &operator=(const CompanionWindows &) = delete;
 
-    /// Menu tags 1 and 2: the options window on page 0 (general) or 1 (look, with the preview).
-    void showOptionPage(int page);
+    /// Menu tags 1 and 2: the options window on its general page, or on its look page with the preview.
+    void showOptionPage(OptionPage page);
     /// Menu tag 3: the calendar tool, closing the editor and its preview.
     void showCalendar();
     /// A skin was applied to the clock: the editor follows it while the preview shows.

@@ -27,7 +27,7 @@ public:
     QRect frameGeometry() const override { return m_form.frameGeometry(); }
     void placeAt(const QPoint &topLeft) override { m_form.move(topLeft); }
     void reload() override { m_form.GetClockInfoActionExecute(); }
-    void setPage(int page) override { m_form.setPage(page); }
+    void setPage(OptionPage page) override { m_form.setPage(page); }
     /// The preview shows the time; the options window has none.
     void tick(const QDateTime &) override { }
 
@@ -54,7 +54,7 @@ public:
     void placeAt(const QPoint &topLeft) override { m_preview.move(topLeft); }
     /// The options window's controls and pages; the preview follows them without being asked.
     void reload() override { }
-    void setPage(int) override { }
+    void setPage(OptionPage) override { }
     /// The preview's time follows the pattern being edited, not the clock's own.
     void tick(const QDateTime &now) override
     {

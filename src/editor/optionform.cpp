@@ -492,14 +492,16 @@ void OptionForm::connectHandlers()
     }
 }
 
-void OptionForm::setPage(int page)
+void OptionForm::setPage(OptionPage page)
 {
-    m_clockOptionControl->setCurrentIndex(page == LookPage ? LookPage : GeneralPage);
+    // The tabs are in the order of the pages.
+    m_clockOptionControl->setCurrentIndex(int(page));
 }
 
-int OptionForm::page() const
+OptionPage OptionForm::page() const
 {
-    return m_clockOptionControl->currentIndex();
+    return m_clockOptionControl->currentIndex() == int(OptionPage::Look) ? OptionPage::Look
+                                                                         : OptionPage::General;
 }
 
 QString OptionForm::timeFormat() const
@@ -598,7 +600,7 @@ void OptionForm::SetClockInfoActionExecute(QAbstractButton *button)
         close();
         return;
     }
-    if (page() == GeneralPage)
+    if (page() == OptionPage::General)
         applyGeneralPage(button);
     else
         applyLookPage(button);
@@ -606,7 +608,7 @@ void OptionForm::SetClockInfoActionExecute(QAbstractButton *button)
 
 void OptionForm::GetClockInfoActionExecute()
 {
-    if (page() == GeneralPage) {
+    if (page() == OptionPage::General) {
         reloadGeneralPage();
         return;
     }

@@ -3,6 +3,7 @@
 #include "appearance/lookproperty.h"
 #include "appearance/skinnedtitlebar.h"
 #include "appearance/timeformatter.h"
+#include "clock/companionwindow.h"
 #include "platform/programfolder.h"
 
 #include <QVariant>
@@ -38,18 +39,13 @@ class OptionForm : public QWidget
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("时钟设置");
-    enum Page
-    {
-        GeneralPage = 0,
-        LookPage = 1
-    };
 
     OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs, const ProgramFolder &folder,
         TimeSource &time, QWidget *parent = nullptr);
     ~OptionForm() override;
 
-    void setPage(int page);
-    int page() const;
+    void setPage(OptionPage page);
+    OptionPage page() const;
     /// The text of the time-format box, which the preview's time text follows.
     QString timeFormat() const;
 

@@ -341,7 +341,7 @@ private slots:
         f.clock.m_settings.AutoHideTime = 900;
         f.clock.m_settings.AlarmWavFile = QStringLiteral("/sounds/a.wav");
         f.clock.m_settings.DisOCHint = true;
-        f.form->setPage(OptionForm::GeneralPage);
+        f.form->setPage(OptionPage::General);
         f.form->show();
         QVERIFY(!f.control<QCheckBox>(QStringLiteral("AutoRun"))->isChecked());
         QCOMPARE(f.control<NumberBox>(QStringLiteral("AutoHideTime"))->value(), 600);

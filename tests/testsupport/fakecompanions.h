@@ -36,10 +36,10 @@ public:
         record(QStringLiteral("place %1,%2").arg(topLeft.x()).arg(topLeft.y()));
     }
     void reload() override { record(QStringLiteral("reload")); }
-    void setPage(int page) override
+    void setPage(OptionPage page) override
     {
-        m_page = page;
-        record(QStringLiteral("page %1").arg(page));
+        m_page = int(page);
+        record(QStringLiteral("page %1").arg(m_page));
     }
     void tick(const QDateTime &) override { ++m_ticks; }
 
