@@ -32,7 +32,7 @@ const QString RemarkField = QStringLiteral("备注");
 } // namespace
 
 MoneyPage::MoneyPage(PlannerPageServices &services, PlannerQueries &queries, QWidget *parent)
-    : TablePage(PageEditing::MoneyPage, QStringLiteral("Money"), services, parent)
+    : TablePage(PlannerPage::Ledger, QStringLiteral("Money"), services, parent)
     , m_queries(queries)
     , m_date(PlannerEditors::dateEdit(QStringLiteral("MoneyDateEdit"), this, services.time))
     , m_time(PlannerEditors::timeEdit(QStringLiteral("MoneyTimeEdit"), this))

@@ -30,7 +30,7 @@ const QString ContentField = QStringLiteral("内容");
 } // namespace
 
 NotePage::NotePage(PlannerPageServices &services, PlannerQueries &queries, QWidget *parent)
-    : TablePage(PageEditing::NotePage, QStringLiteral("Note"), services, parent)
+    : TablePage(PlannerPage::Notes, QStringLiteral("Note"), services, parent)
     , m_queries(queries)
     , m_date(PlannerEditors::dateEdit(QStringLiteral("NoteDateEdit"), this, services.time))
     , m_time(PlannerEditors::timeEdit(QStringLiteral("NoteTimeEdit"), this))

@@ -23,7 +23,7 @@
 #include <QTimeEdit>
 
 PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
-    : TablePage(PageEditing::PlanPage, QStringLiteral("Plan"), services, parent)
+    : TablePage(PlannerPage::Plans, QStringLiteral("Plan"), services, parent)
     , m_date(PlannerEditors::dateEdit(QStringLiteral("PlanDateEdit"), this, services.time))
     , m_time(PlannerEditors::timeEdit(QStringLiteral("PlanTimeEdit"), this))
     , m_type(new QComboBox(this))

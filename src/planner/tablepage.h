@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planner/pageediting.h"
 #include "planner/planrecord.h"
 
 #include <QPushButton>
@@ -26,9 +27,10 @@ public:
     /// The caption of every message the pages show.
     static const QString MessageCaption;
 
-    TablePage(int pageIndex, const QString &prefix, PlannerPageServices &services, QWidget *parent = nullptr);
+    TablePage(
+        PlannerPage page, const QString &prefix, PlannerPageServices &services, QWidget *parent = nullptr);
 
-    int pageIndex() const { return m_pageIndex; }
+    PlannerPage page() const { return m_page; }
     void setCursor(TableCursor *cursor);
     TableCursor *cursor() const { return m_cursor; }
     QTableView *grid() const { return m_grid; }
@@ -127,7 +129,7 @@ private:
     void gridTitleClicked(int column);
     void selectCurrentRow();
 
-    int m_pageIndex;
+    PlannerPage m_page;
     QString m_prefix;
     bool m_selecting = false;
 };

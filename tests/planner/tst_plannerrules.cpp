@@ -94,16 +94,16 @@ void TstPlannerRules::editingModes()
     QFETCH(bool, editing);
     QFETCH(int, planType);
     QFETCH(QStringList, enabled);
-    QCOMPARE(PageEditing::enabledControls(page, editing, planTypeAt(planType)), enabled);
+    QCOMPARE(PageEditing::enabledControls(PlannerPage(page), editing, planTypeAt(planType)), enabled);
 }
 
 void TstPlannerRules::modesCoverEveryControlOfThePage()
 {
     for (int page = 1; page <= 3; ++page) {
-        QStringList both = PageEditing::enabledControls(page, false, PlanType::OpenFile)
-            + PageEditing::enabledControls(page, true, PlanType::OpenFile);
+        QStringList both = PageEditing::enabledControls(PlannerPage(page), false, PlanType::OpenFile)
+            + PageEditing::enabledControls(PlannerPage(page), true, PlanType::OpenFile);
         both.sort();
-        QStringList all = PageEditing::controls(page);
+        QStringList all = PageEditing::controls(PlannerPage(page));
         all.sort();
         QCOMPARE(both, all);
     }
