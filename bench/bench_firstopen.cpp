@@ -59,11 +59,11 @@ public:
         services.alarms = m_alarms;
         return std::make_unique<TaskForm>(clock, services);
     }
-    std::unique_ptr<CompanionWindow> createOptionForm(ClockControl &clock) override
+    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock) override
     {
         return m_editor.createOptionForm(clock);
     }
-    std::unique_ptr<CompanionWindow> createPrevForm(ClockControl &clock) override
+    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock) override
     {
         return m_editor.createPrevForm(clock);
     }
@@ -114,8 +114,8 @@ int main(int argc, char *argv[])
     const double calendar = shownAfter(
         [&] { windows.showCalendar(); }, [](CompanionWindows &w) { return w.taskForm(); }, windows);
     std::printf("calendar tool, first opening at 100,000 ledger entries: %.1f ms\n", calendar);
-    const double editor = shownAfter(
-        [&] { windows.showOptionPage(1); }, [](CompanionWindows &w) { return w.optionForm(); }, windows);
+    const double editor = shownAfter([&] { windows.showOptionPage(OptionPage::Look); },
+        [](CompanionWindows &w) -> CompanionWindow * { return w.optionForm(); }, windows);
     std::printf("options window with its preview, first opening: %.1f ms\n", editor);
     const double again = shownAfter(
         [&] { windows.showCalendar(); }, [](CompanionWindows &w) { return w.taskForm(); }, windows);

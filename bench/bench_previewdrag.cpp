@@ -39,7 +39,7 @@ private slots:
         FakeTimeSource time;
         PrevForm preview;
         OptionForm form(clock, preview, dialogs, ProgramFolder(folder.path()), time);
-        form.setPage(OptionForm::LookPage);
+        form.setPage(OptionPage::Look);
         form.show();
         preview.show();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));

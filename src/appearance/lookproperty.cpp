@@ -17,33 +17,35 @@ constexpr char16_t Transparency[] = u"透明";
 constexpr char16_t Text[] = u"文字";
 constexpr char16_t TextPosition[] = u"文字位置";
 
-// The field's name beside its member, so the two cannot drift apart.
-#define LOOK_FIELD(field) #field, &A::field
+// The field's key, name and member from one word, so the three cannot drift apart.
+#define LOOK_FIELD(field) LookField::field, #field, &A::field
 
-constexpr LookProperty flag(const char *name, bool A::*member, bool defaultValue, const char16_t *section,
-    const char16_t *key, int kinds = Any)
+constexpr LookProperty flag(LookField field, const char *name, bool A::*member, bool defaultValue,
+    const char16_t *section, const char16_t *key, int kinds = Any)
 {
-    return { name, member, LookKind::Bool, defaultValue ? 1 : 0, nullptr, 0, 1, section, key,
+    return { field, name, member, LookKind::Bool, defaultValue ? 1 : 0, nullptr, 0, 1, section, key,
         defaultValue ? 1 : 0, kinds };
 }
 
-constexpr LookProperty number(const char *name, qint32 A::*member, LookKind kind, qint32 defaultValue,
-    qint32 minimum, qint32 maximum, const char16_t *section, const char16_t *key, int kinds = Any)
+constexpr LookProperty number(LookField field, const char *name, qint32 A::*member, LookKind kind,
+    qint32 defaultValue, qint32 minimum, qint32 maximum, const char16_t *section, const char16_t *key,
+    int kinds = Any)
 {
-    return { name, member, kind, defaultValue, nullptr, minimum, maximum, section, key, defaultValue, kinds };
+    return { field, name, member, kind, defaultValue, nullptr, minimum, maximum, section, key, defaultValue,
+        kinds };
 }
 
-constexpr LookProperty colour(const char *name, qint32 A::*member, qint32 defaultValue,
+constexpr LookProperty colour(LookField field, const char *name, qint32 A::*member, qint32 defaultValue,
     const char16_t *section, const char16_t *key, int kinds = Any, qint32 skinDefault = -1)
 {
-    return { name, member, LookKind::Colour, defaultValue, nullptr, 0, 0, section, key,
+    return { field, name, member, LookKind::Colour, defaultValue, nullptr, 0, 0, section, key,
         skinDefault == -1 ? defaultValue : skinDefault, kinds };
 }
 
-constexpr LookProperty text(const char *name, QString A::*member, LookKind kind, const char16_t *defaultValue,
-    const char16_t *section, const char16_t *key, int kinds = Any)
+constexpr LookProperty text(LookField field, const char *name, QString A::*member, LookKind kind,
+    const char16_t *defaultValue, const char16_t *section, const char16_t *key, int kinds = Any)
 {
-    return { name, member, kind, 0, defaultValue, 0, 0, section, key, 0, kinds };
+    return { field, name, member, kind, 0, defaultValue, 0, 0, section, key, 0, kinds };
 }
 
 constexpr std::array<LookProperty, LookPropertyCount> Properties = { {
@@ -81,6 +83,16 @@ constexpr std::array<LookProperty, LookPropertyCount> Properties = { {
 
 #undef LOOK_FIELD
 
+constexpr bool keyedInOrder()
+{
+    for (int row = 0; row < LookPropertyCount; ++row) {
+        if (Properties[row].field != LookField(row))
+            return false;
+    }
+    return true;
+}
+static_assert(keyedInOrder(), "each row of the look's table sits at the position of its LookField");
+
 QVariant typed(const LookProperty &property, qint32 number, const char16_t *text)
 {
     return std::visit(
@@ -101,6 +113,11 @@ QVariant typed(const LookProperty &property, qint32 number, const char16_t *text
 const std::array<LookProperty, LookPropertyCount> &lookProperties()
 {
     return Properties;
+}
+
+const LookProperty &lookProperty(LookField field)
+{
+    return Properties[std::size_t(field)];
 }
 
 const LookProperty *findLookProperty(QStringView name)
@@ -124,15 +141,15 @@ QVariant LookProperty::skinDefaultValue() const
 
 QVariant LookProperty::value(const ClockAppearance &look) const
 {
-    return std::visit([&](auto field) { return QVariant(look.*field); }, member);
+    return std::visit([&](auto pointer) { return QVariant(look.*pointer); }, member);
 }
 
 void LookProperty::setValue(ClockAppearance &look, const QVariant &value) const
 {
     std::visit(
-        [&](auto field) {
-            using Value = std::decay_t<decltype(look.*field)>;
-            look.*field = value.value<Value>();
+        [&](auto pointer) {
+            using Value = std::decay_t<decltype(look.*pointer)>;
+            look.*pointer = value.value<Value>();
         },
         member);
 }
@@ -140,17 +157,17 @@ void LookProperty::setValue(ClockAppearance &look, const QVariant &value) const
 QString LookProperty::text(const ClockAppearance &look) const
 {
     return std::visit(
-        [&](auto field) {
-            using Value = std::decay_t<decltype(look.*field)>;
+        [&](auto pointer) {
+            using Value = std::decay_t<decltype(look.*pointer)>;
             if constexpr (std::is_same_v<Value, QString>)
-                return look.*field;
+                return look.*pointer;
             else
-                return QString::number(look.*field);
+                return QString::number(look.*pointer);
         },
         member);
 }
 
 bool LookProperty::equal(const ClockAppearance &a, const ClockAppearance &b) const
 {
-    return std::visit([&](auto field) { return a.*field == b.*field; }, member);
+    return std::visit([&](auto pointer) { return a.*pointer == b.*pointer; }, member);
 }

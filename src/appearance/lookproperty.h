@@ -8,6 +8,51 @@
 #include <array>
 #include <variant>
 
+// Adding a property to the look takes, each beside its neighbours in the same order:
+//  1. the field in ClockAppearance (appearance/clockappearance.h);
+//  2. its LookField below and its row in the table (appearance/lookproperty.cpp), which give its kind,
+//     default, range and skin key, and from which equality, skin files and test printing follow;
+//  3. its control on the options window's look page, built from the row (OptionForm::build...Page in
+//     editor/optionform.cpp) and named by its field;
+//  4. its tag and the case of its control's change handler (editor/optionform.h,
+//     editor/optionform_handlers.cpp), which passes the value to the preview (editor/prevform.h);
+//  5. the drawing: ClockFace::applyLook (appearance/clockface.cpp) and the painting it feeds
+//     (appearance/facepainting.cpp).
+
+/// The properties of a look, in the order of the skin file and of lookProperties(); one names a row of the
+/// table and a control of the editor.
+enum class LookField
+{
+    ShowTitlebar,
+    FormWidth,
+    FormHeight,
+    BorderOuter,
+    BorderInner,
+    BorderColor,
+    BGStyle,
+    ColorBegin,
+    ColorEnd,
+    BGDesign,
+    BGColorDirection,
+    BGPicFile,
+    SizeFitToPic,
+    TransPic,
+    TransColor,
+    AlphaTrans,
+    TimeFormat,
+    TextStyle,
+    TextFont,
+    TextFontColor,
+    TextFontSize,
+    TextFontBold,
+    TextFontItalic,
+    EnModifyTextPosition,
+    TextWidth,
+    TextHeight,
+    TextLeft,
+    TextTop,
+};
+
 /// What kind of value a look property holds; an editor picks its control by it.
 enum class LookKind
 {
@@ -30,6 +75,7 @@ struct LookProperty
     using Member
         = std::variant<bool ClockAppearance::*, qint32 ClockAppearance::*, QString ClockAppearance::*>;
 
+    LookField field;
     /// The field's name, which is also the editor's control name ("FormWidth").
     const char *name;
     Member member;
@@ -66,9 +112,11 @@ struct LookProperty
     bool equal(const ClockAppearance &a, const ClockAppearance &b) const;
 };
 
-constexpr int LookPropertyCount = 28;
+constexpr int LookPropertyCount = int(LookField::TextTop) + 1;
 
 /// The 28 properties of a look, in the order of the skin file.
 const std::array<LookProperty, LookPropertyCount> &lookProperties();
+/// The row of a field.
+const LookProperty &lookProperty(LookField field);
 /// The property of that field name, or nullptr.
 const LookProperty *findLookProperty(QStringView name);

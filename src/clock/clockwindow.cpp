@@ -240,10 +240,10 @@ void ClockWindow::ClockMenuActionExecute(QAction *action)
         return;
     switch (action->data().toInt()) {
     case ClockMenu::OptionCommand:
-        m_companions.showOptionPage(0);
+        m_companions.showOptionPage(OptionPage::General);
         break;
     case ClockMenu::EditSkinCommand:
-        m_companions.showOptionPage(1);
+        m_companions.showOptionPage(OptionPage::Look);
         break;
     case ClockMenu::TaskListCommand:
         m_companions.showCalendar();

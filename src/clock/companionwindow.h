@@ -7,9 +7,9 @@
 
 class ClockControl;
 
-/// What the clock needs of a window beside it: the calendar tool, the options window, the preview and the
-/// reminder window each implement it. Such a window reaches the clock only through the ClockControl it was
-/// made with.
+/// What the clock needs of every window beside it: the calendar tool, the options window, the preview and
+/// the reminder window each implement it. Such a window reaches the clock only through the ClockControl it
+/// was made with.
 class CompanionWindow
 {
 public:
@@ -20,12 +20,6 @@ public:
     virtual bool isShown() const = 0;
     virtual QRect frameGeometry() const = 0;
     virtual void placeAt(const QPoint &topLeft) = 0;
-    /// The options window reloads its controls from the clock; others ignore it.
-    virtual void reload() { }
-    /// The options window turns to its general (0) or look (1) page; others ignore it.
-    virtual void setPage(int page) { Q_UNUSED(page) }
-    /// Once a second while the preview is shown; the preview refreshes its time text.
-    virtual void tick(const QDateTime &now) { Q_UNUSED(now) }
 
     /// Set by CompanionWindows when it makes the window; run by reportClosed().
     void setClosedHandler(std::function<void()> handler) { m_closedHandler = std::move(handler); }
@@ -43,6 +37,27 @@ private:
     std::function<void()> m_closedHandler;
 };
 
+/// The options window's two pages: the clock's settings and its look.
+enum class OptionPage
+{
+    General,
+    Look
+};
+
+/// The appearance editor's two windows as the clock drives them. Beyond what every window beside the clock
+/// does, the options window turns to a page and reloads its controls, and the preview shows the time; each
+/// of the two does its own part and leaves the other's undone.
+class EditorCompanion : public CompanionWindow
+{
+public:
+    /// The options window reloads its controls from the clock.
+    virtual void reload() = 0;
+    /// The options window turns to one of its pages.
+    virtual void setPage(OptionPage page) = 0;
+    /// Once a second while the preview is shown; the preview refreshes its time text.
+    virtual void tick(const QDateTime &now) = 0;
+};
+
 /// Makes the windows beside the clock, each when it is first needed: the calendar tool and the options
 /// window with its preview by the menu's commands, the reminder window at the first reminder.
 /// Each gets the clock it serves. A window that is not part of this build comes back empty, which is
@@ -52,7 +67,7 @@ class CompanionFactory
 public:
     virtual ~CompanionFactory() = default;
     virtual std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock);
-    virtual std::unique_ptr<CompanionWindow> createOptionForm(ClockControl &clock);
-    virtual std::unique_ptr<CompanionWindow> createPrevForm(ClockControl &clock);
+    virtual std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock);
+    virtual std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock);
     virtual std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock);
 };

@@ -5,12 +5,12 @@ std::unique_ptr<CompanionWindow> CompanionFactory::createTaskForm(ClockControl &
     return nullptr;
 }
 
-std::unique_ptr<CompanionWindow> CompanionFactory::createOptionForm(ClockControl &)
+std::unique_ptr<EditorCompanion> CompanionFactory::createOptionForm(ClockControl &)
 {
     return nullptr;
 }
 
-std::unique_ptr<CompanionWindow> CompanionFactory::createPrevForm(ClockControl &)
+std::unique_ptr<EditorCompanion> CompanionFactory::createPrevForm(ClockControl &)
 {
     return nullptr;
 }
@@ -28,14 +28,17 @@ CompanionWindows::CompanionWindows(ClockControl &clock, CompanionFactory *factor
 CompanionWindows::~CompanionWindows()
 {
     // A window closing on its way out must not report to a half-destroyed owner.
-    for (const auto &window : { &m_taskForm, &m_optionForm, &m_prevForm, &m_alarmForm }) {
-        if (*window)
-            (*window)->setClosedHandler({});
+    const std::initializer_list<CompanionWindow *> windows { m_taskForm.get(), m_optionForm.get(),
+        m_prevForm.get(), m_alarmForm.get() };
+    for (CompanionWindow *window : windows) {
+        if (window)
+            window->setClosedHandler({});
     }
 }
 
-std::unique_ptr<CompanionWindow> CompanionWindows::made(
-    std::unique_ptr<CompanionWindow> window, void (CompanionWindows::*closed)())
+template <typename Window>
+std::unique_ptr<Window> CompanionWindows::made(
+    std::unique_ptr<Window> window, void (CompanionWindows::*closed)())
 {
     if (window && closed)
         window->setClosedHandler([this, closed] { (this->*closed)(); });
@@ -72,7 +75,7 @@ CompanionWindow *CompanionWindows::alarmForm()
     return m_alarmForm.get();
 }
 
-void CompanionWindows::showOptionPage(int page)
+void CompanionWindows::showOptionPage(OptionPage page)
 {
     makeEditor();
     if (m_taskShown) {
@@ -87,11 +90,11 @@ void CompanionWindows::showOptionPage(int page)
         m_optionForm->showWindow();
         m_optionShown = true;
     } else {
-        if (page == 0)
+        if (page == OptionPage::General)
             closePreview();
         m_optionForm->reload();
     }
-    if (page == 1 && !m_prevShown && m_prevForm) {
+    if (page == OptionPage::Look && !m_prevShown && m_prevForm) {
         const QRect editor = m_optionForm->frameGeometry();
         m_prevForm->placeAt(QPoint(editor.left() + editor.width(), editor.top()));
         m_prevForm->showWindow();

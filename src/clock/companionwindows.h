@@ -19,8 +19,8 @@ public:
     CompanionWindows(const CompanionWindows &) = delete;
     CompanionWindows &operator=(const CompanionWindows &) = delete;
 
-    /// Menu tags 1 and 2: the options window on page 0 (general) or 1 (look, with the preview).
-    void showOptionPage(int page);
+    /// Menu tags 1 and 2: the options window on its general page, or on its look page with the preview.
+    void showOptionPage(OptionPage page);
     /// Menu tag 3: the calendar tool, closing the editor and its preview.
     void showCalendar();
     /// A skin was applied to the clock: the editor follows it while the preview shows.
@@ -43,12 +43,12 @@ public:
 
     /// The windows; empty before they are made or when not part of this build.
     CompanionWindow *taskForm() const { return m_taskForm.get(); }
-    CompanionWindow *optionForm() const { return m_optionForm.get(); }
-    CompanionWindow *prevForm() const { return m_prevForm.get(); }
+    EditorCompanion *optionForm() const { return m_optionForm.get(); }
+    EditorCompanion *prevForm() const { return m_prevForm.get(); }
 
 private:
-    std::unique_ptr<CompanionWindow> made(
-        std::unique_ptr<CompanionWindow> window, void (CompanionWindows::*closed)());
+    template <typename Window>
+    std::unique_ptr<Window> made(std::unique_ptr<Window> window, void (CompanionWindows::*closed)());
     void closePreview();
     void makeTaskForm();
     void makeEditor();
@@ -56,8 +56,8 @@ private:
     ClockControl &m_clock;
     CompanionFactory *m_factory;
     std::unique_ptr<CompanionWindow> m_taskForm;
-    std::unique_ptr<CompanionWindow> m_optionForm;
-    std::unique_ptr<CompanionWindow> m_prevForm;
+    std::unique_ptr<EditorCompanion> m_optionForm;
+    std::unique_ptr<EditorCompanion> m_prevForm;
     std::unique_ptr<CompanionWindow> m_alarmForm;
     bool m_taskFormCreated = false;
     bool m_editorCreated = false;

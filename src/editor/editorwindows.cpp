@@ -6,7 +6,7 @@
 
 namespace {
 
-class OptionFormWindow : public CompanionWindow
+class OptionFormWindow : public EditorCompanion
 {
 public:
     explicit OptionFormWindow(OptionForm &form)
@@ -27,13 +27,15 @@ public:
     QRect frameGeometry() const override { return m_form.frameGeometry(); }
     void placeAt(const QPoint &topLeft) override { m_form.move(topLeft); }
     void reload() override { m_form.GetClockInfoActionExecute(); }
-    void setPage(int page) override { m_form.setPage(page); }
+    void setPage(OptionPage page) override { m_form.setPage(page); }
+    /// The preview shows the time; the options window has none.
+    void tick(const QDateTime &) override { }
 
 private:
     OptionForm &m_form;
 };
 
-class PrevFormWindow : public CompanionWindow
+class PrevFormWindow : public EditorCompanion
 {
 public:
     PrevFormWindow(PrevForm &preview, const OptionForm &editor)
@@ -50,6 +52,9 @@ public:
     bool isShown() const override { return m_preview.isVisible(); }
     QRect frameGeometry() const override { return m_preview.frameGeometry(); }
     void placeAt(const QPoint &topLeft) override { m_preview.move(topLeft); }
+    /// The options window's controls and pages; the preview follows them without being asked.
+    void reload() override { }
+    void setPage(OptionPage) override { }
     /// The preview's time follows the pattern being edited, not the clock's own.
     void tick(const QDateTime &now) override
     {
@@ -80,13 +85,13 @@ void EditorWindows::make(ClockControl &clock)
     m_optionForm = std::make_unique<OptionForm>(clock, *m_prevForm, m_dialogs, m_folder, m_time);
 }
 
-std::unique_ptr<CompanionWindow> EditorWindows::createOptionForm(ClockControl &clock)
+std::unique_ptr<EditorCompanion> EditorWindows::createOptionForm(ClockControl &clock)
 {
     make(clock);
     return std::make_unique<OptionFormWindow>(*m_optionForm);
 }
 
-std::unique_ptr<CompanionWindow> EditorWindows::createPrevForm(ClockControl &clock)
+std::unique_ptr<EditorCompanion> EditorWindows::createPrevForm(ClockControl &clock)
 {
     make(clock);
     return std::make_unique<PrevFormWindow>(*m_prevForm, *m_optionForm);

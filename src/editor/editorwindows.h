@@ -13,7 +13,7 @@ class TimeSource;
 
 /// The appearance editor's two windows beside the clock: the options window and its preview. The clock's
 /// companion factory asks for them in that order; the options window is made together with the preview
-/// it drives, and each is handed to the clock as a CompanionWindow.
+/// it drives, and each is handed to the clock as an EditorCompanion.
 class EditorWindows
 {
 public:
@@ -22,8 +22,8 @@ public:
     EditorWindows(const EditorWindows &) = delete;
     EditorWindows &operator=(const EditorWindows &) = delete;
 
-    std::unique_ptr<CompanionWindow> createOptionForm(ClockControl &clock);
-    std::unique_ptr<CompanionWindow> createPrevForm(ClockControl &clock);
+    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock);
+    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock);
 
     /// The windows, once made.
     OptionForm *optionForm() const { return m_optionForm.get(); }

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int ClientWidth = 330;
 constexpr int ClientHeight = 225;
-constexpr int PanelColor = 0xE7E7E7;
 
 QLabel *caption(const QString &text, QWidget *buddy = nullptr)
 {
@@ -74,7 +73,7 @@ OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs,
     setPalette(background);
     setAutoFillBackground(true);
 
-    m_clockOptionControl = named(new QTabWidget(this), QStringLiteral("ClockOptionControl"), 0);
+    m_clockOptionControl = named(new QTabWidget(this), QStringLiteral("ClockOptionControl"), NoTag);
     m_clockOptionControl->addTab(buildGeneralPage(), QStringLiteral("系统"));
     m_clockOptionControl->addTab(buildLookPage(), QStringLiteral("外观"));
     m_clockOptionControl->tabBar()->hide();
@@ -95,21 +94,37 @@ OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs,
     };
     for (ColorBox *box : findChildren<ColorBox *>())
         box->setPicker(colourPicker);
+    for (const LookProperty &property : lookProperties())
+        Q_ASSERT_X(controlOf(property), "OptionForm", property.name);
     connectHandlers();
 }
 
 OptionForm::~OptionForm() = default;
 
-template <typename Control> Control *OptionForm::named(Control *control, const QString &name, int tag)
+template <typename Control, typename Tag>
+Control *OptionForm::named(Control *control, const QString &name, Tag tag)
 {
     control->setObjectName(name);
-    control->setProperty("tag", tag);
+    control->setProperty("tag", int(tag));
     return control;
 }
 
-QComboBox *OptionForm::makeList(const QString &name, int tag, const QStringList &entries)
+template <typename Control, typename Tag>
+Control *OptionForm::lookControl(Control *control, LookField field, Tag tag)
 {
-    auto *list = named(new QComboBox, name, tag);
+    m_lookControls[std::size_t(field)] = control;
+    return named(control, QLatin1String(lookProperty(field).name), tag);
+}
+
+NumberBox *OptionForm::lookNumber(LookField field, SpinTag tag)
+{
+    const LookProperty &property = lookProperty(field);
+    return lookControl(new NumberBox(property.minimum, property.maximum, property.defaultNumber), field, tag);
+}
+
+QComboBox *OptionForm::makeList(const QStringList &entries)
+{
+    auto *list = new QComboBox;
     list->addItems(entries);
     list->setCurrentIndex(-1);
     list->setMaxVisibleItems(16);
@@ -148,14 +163,18 @@ QWidget *OptionForm::withButtons(
 
 QWidget *OptionForm::buildGeneralPage()
 {
-    m_autoRun = named(new QCheckBox(QStringLiteral("开机自动运行")), QStringLiteral("AutoRun"), 100);
-    m_stayOnTop = named(new QCheckBox(QStringLiteral("总在最前")), QStringLiteral("StayOnTop"), 101);
-    m_autoHide
-        = named(new QCheckBox(QStringLiteral("鼠标停止活动后自动隐藏")), QStringLiteral("AutoHide"), 102);
-    m_autoHideTime = named(new NumberBox(1, 600, 5), QStringLiteral("AutoHideTime"), 103);
-    m_alarmFile = named(new PathField, QStringLiteral("AlarmFile"), 104);
-    m_disAlarmWav = named(new QCheckBox(QStringLiteral("禁止响闹")), QStringLiteral("DisAlarmWav"), 105);
-    m_disOCHint = named(new QCheckBox(QStringLiteral("禁止报时")), QStringLiteral("DisOCHint"), 106);
+    m_autoRun = named(
+        new QCheckBox(QStringLiteral("开机自动运行")), QStringLiteral("AutoRun"), CheckBoxTag::AutoRun);
+    m_stayOnTop = named(
+        new QCheckBox(QStringLiteral("总在最前")), QStringLiteral("StayOnTop"), CheckBoxTag::StayOnTop);
+    m_autoHide = named(new QCheckBox(QStringLiteral("鼠标停止活动后自动隐藏")), QStringLiteral("AutoHide"),
+        CheckBoxTag::AutoHide);
+    m_autoHideTime = named(new NumberBox(1, 600, 5), QStringLiteral("AutoHideTime"), SpinTag::AutoHideTime);
+    m_alarmFile = named(new PathField, QStringLiteral("AlarmFile"), PathTag::AlarmFile);
+    m_disAlarmWav = named(
+        new QCheckBox(QStringLiteral("禁止响闹")), QStringLiteral("DisAlarmWav"), CheckBoxTag::DisAlarmWav);
+    m_disOCHint = named(
+        new QCheckBox(QStringLiteral("禁止报时")), QStringLiteral("DisOCHint"), CheckBoxTag::DisOCHint);
     for (QCheckBox *box : { m_autoRun, m_stayOnTop, m_autoHide })
         box->setChecked(true);
     m_autoHideTime->setFixedWidth(64);
@@ -194,10 +213,10 @@ QWidget *OptionForm::buildLookPage()
 {
     m_skinOpen = makeButton(QStringLiteral("SkinOpen"), QStringLiteral("打开外观文件"));
     m_skinSave = makeButton(QStringLiteral("SkinSave"), QStringLiteral("保存当前外观"));
-    m_skinOpen->setProperty("tag", int(SkinOpenTag));
-    m_skinSave->setProperty("tag", int(SkinSaveTag));
+    m_skinOpen->setProperty("tag", int(SkinButtonTag::SkinOpen));
+    m_skinSave->setProperty("tag", int(SkinButtonTag::SkinSave));
 
-    m_lookStyleOptionControl = named(new QTabWidget, QStringLiteral("LookStyleOptionControl"), 0);
+    m_lookStyleOptionControl = named(new QTabWidget, QStringLiteral("LookStyleOptionControl"), NoTag);
     m_lookStyleOptionControl->setUsesScrollButtons(false);
     m_lookStyleOptionControl->addTab(buildSizePage(), QStringLiteral("尺寸"));
     m_lookStyleOptionControl->addTab(buildBorderPage(), QStringLiteral("边框"));
@@ -223,9 +242,10 @@ QWidget *OptionForm::buildLookPage()
 
 QWidget *OptionForm::buildSizePage()
 {
-    m_showTitlebar = named(new QCheckBox(QStringLiteral("显示标题栏")), QStringLiteral("ShowTitlebar"), 0);
-    m_formWidth = named(new NumberBox(130, 1024, 130), QStringLiteral("FormWidth"), 0);
-    m_formHeight = named(new NumberBox(50, 768, 50), QStringLiteral("FormHeight"), 1);
+    m_showTitlebar = lookControl(
+        new QCheckBox(QStringLiteral("显示标题栏")), LookField::ShowTitlebar, CheckBoxTag::ShowTitlebar);
+    m_formWidth = lookNumber(LookField::FormWidth, SpinTag::FormWidth);
+    m_formHeight = lookNumber(LookField::FormHeight, SpinTag::FormHeight);
 
     auto *group = new QGroupBox(QStringLiteral("时钟尺寸"));
     QGridLayout *sizes = grid(group);
@@ -247,16 +267,17 @@ QWidget *OptionForm::buildSizePage()
 
 QWidget *OptionForm::buildBorderPage()
 {
-    m_borderStyle = makeList(QStringLiteral("BorderStyle"), 0,
-        { QStringLiteral("无边框"), QStringLiteral("样式一"), QStringLiteral("样式二"),
-            QStringLiteral("样式三"), QStringLiteral("样式四"), QStringLiteral("自定义") });
+    m_borderStyle
+        = named(makeList({ QStringLiteral("无边框"), QStringLiteral("样式一"), QStringLiteral("样式二"),
+                    QStringLiteral("样式三"), QStringLiteral("样式四"), QStringLiteral("自定义") }),
+            QStringLiteral("BorderStyle"), ComboTag::BorderStyle);
     m_borderStyle->setCurrentIndex(1);
-    m_borderOuter = makeList(QStringLiteral("BorderOuter"), 1, frameStyleNames());
+    m_borderOuter = lookControl(makeList(frameStyleNames()), LookField::BorderOuter, ComboTag::BorderOuter);
     m_borderOuter->setCurrentIndex(int(FrameStyle::Raised));
-    m_borderInner = makeList(QStringLiteral("BorderInner"), 2, frameStyleNames());
+    m_borderInner = lookControl(makeList(frameStyleNames()), LookField::BorderInner, ComboTag::BorderInner);
     m_borderInner->setCurrentIndex(int(FrameStyle::Lowered));
-    m_borderColor = named(new ColorBox, QStringLiteral("BorderColor"), 3);
-    m_borderColor->setColor(PanelColor);
+    m_borderColor = lookControl(new ColorBox, LookField::BorderColor, ComboTag::BorderColor);
+    m_borderColor->setColor(lookProperty(LookField::BorderColor).defaultNumber);
 
     auto *group = new QGroupBox(QStringLiteral("边框设置"));
     QGridLayout *layout = grid(group);
@@ -274,19 +295,20 @@ QWidget *OptionForm::buildBorderPage()
 
 QWidget *OptionForm::buildBackgroundPage()
 {
-    m_bgStyle = makeList(QStringLiteral("BGStyle"), 4,
-        { QStringLiteral("过渡色"), QStringLiteral("水印"), QStringLiteral("图片") });
+    m_bgStyle
+        = lookControl(makeList({ QStringLiteral("过渡色"), QStringLiteral("水印"), QStringLiteral("图片") }),
+            LookField::BGStyle, ComboTag::BGStyle);
     m_bgStyle->setCurrentIndex(GradientBackground);
     m_bgColorLabel = new QLabel(QStringLiteral("过渡颜色: "));
     m_bgColorLabel->setObjectName(QStringLiteral("BGColorLabel"));
-    m_colorBegin = named(new ColorBox, QStringLiteral("ColorBegin"), 6);
-    m_colorEnd = named(new ColorBox, QStringLiteral("ColorEnd"), 7);
-    m_bgDesign = makeList(QStringLiteral("BGDesign"), 5, FillType::textureNames());
-    m_bgColorDirection = makeList(
-        QStringLiteral("BGColorDirection"), 8, { QStringLiteral("左中右"), QStringLiteral("上中下") });
-    m_bgPicFile = named(new PathField, QStringLiteral("BGPicFile"), 1);
-    m_sizeFitToPic
-        = named(new QCheckBox(QStringLiteral("窗口大小适应图片")), QStringLiteral("SizeFitToPic"), 1);
+    m_colorBegin = lookControl(new ColorBox, LookField::ColorBegin, ComboTag::ColorBegin);
+    m_colorEnd = lookControl(new ColorBox, LookField::ColorEnd, ComboTag::ColorEnd);
+    m_bgDesign = lookControl(makeList(FillType::textureNames()), LookField::BGDesign, ComboTag::BGDesign);
+    m_bgColorDirection = lookControl(makeList({ QStringLiteral("左中右"), QStringLiteral("上中下") }),
+        LookField::BGColorDirection, ComboTag::BGColorDirection);
+    m_bgPicFile = lookControl(new PathField, LookField::BGPicFile, PathTag::BGPicFile);
+    m_sizeFitToPic = lookControl(new QCheckBox(QStringLiteral("窗口大小适应图片")), LookField::SizeFitToPic,
+        CheckBoxTag::SizeFitToPic);
     m_sizeFitToPic->setChecked(true);
 
     auto *content = new QWidget;
@@ -307,12 +329,15 @@ QWidget *OptionForm::buildBackgroundPage()
 
 QWidget *OptionForm::buildTransparencyPage()
 {
-    m_transPic = named(new QCheckBox(QStringLiteral("背景透明")), QStringLiteral("TransPic"), 2);
+    m_transPic
+        = lookControl(new QCheckBox(QStringLiteral("背景透明")), LookField::TransPic, CheckBoxTag::TransPic);
     m_transPic->setChecked(true);
-    m_transColor = named(new ColorBox, QStringLiteral("TransColor"), 9);
-    m_transColor->setColor(0xFF00FF);
-    m_alphaTrans = named(new QSlider(Qt::Horizontal), QStringLiteral("AlphaTrans"), 0);
-    m_alphaTrans->setRange(0, 255);
+    m_transColor = lookControl(new ColorBox, LookField::TransColor, ComboTag::TransColor);
+    m_transColor->setColor(lookProperty(LookField::TransColor).defaultNumber);
+    m_alphaTrans = lookControl(new QSlider(Qt::Horizontal), LookField::AlphaTrans, NoTag);
+    m_alphaTrans->setRange(
+        lookProperty(LookField::AlphaTrans).minimum, lookProperty(LookField::AlphaTrans).maximum);
+    // The slider starts at the design's 0, not at a look's default; the clock's look replaces it.
     m_alphaTrans->setValue(0);
     m_alphaTrans->setPageStep(16);
     m_alphaValue = new QLabel;
@@ -340,20 +365,23 @@ QWidget *OptionForm::buildTransparencyPage()
 
 QWidget *OptionForm::buildTextPage()
 {
-    m_timeFormat
-        = makeList(QStringLiteral("TimeFormat"), 10, { QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm") });
+    m_timeFormat = lookControl(makeList({ QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm") }),
+        LookField::TimeFormat, ComboTag::TimeFormat);
     m_timeFormat->setEditable(true);
     m_timeFormat->setInsertPolicy(QComboBox::NoInsert);
     // Any pattern may be typed: completing "hh:mm" to the longer entry would put seconds back.
     m_timeFormat->setCompleter(nullptr);
     m_timeFormat->setCurrentIndex(0);
-    m_textStyle = makeList(QStringLiteral("TextStyle"), 11,
-        { QStringLiteral("普通"), QStringLiteral("凸出"), QStringLiteral("凹入"), QStringLiteral("阴影") });
-    m_textFontColor = named(new ColorBox, QStringLiteral("TextFontColor"), 13);
-    m_textFont = named(new FontBox, QStringLiteral("TextFont"), 12);
-    m_textFontSize = named(new NumberBox(8, 128, 18), QStringLiteral("TextFontSize"), 2);
-    m_textFontBold = named(new QCheckBox(QStringLiteral("粗体")), QStringLiteral("TextFontBold"), 3);
-    m_textFontItalic = named(new QCheckBox(QStringLiteral("斜体")), QStringLiteral("TextFontItalic"), 4);
+    m_textStyle = lookControl(makeList({ QStringLiteral("普通"), QStringLiteral("凸出"),
+                                  QStringLiteral("凹入"), QStringLiteral("阴影") }),
+        LookField::TextStyle, ComboTag::TextStyle);
+    m_textFontColor = lookControl(new ColorBox, LookField::TextFontColor, ComboTag::TextFontColor);
+    m_textFont = lookControl(new FontBox, LookField::TextFont, ComboTag::TextFont);
+    m_textFontSize = lookNumber(LookField::TextFontSize, SpinTag::TextFontSize);
+    m_textFontBold = lookControl(
+        new QCheckBox(QStringLiteral("粗体")), LookField::TextFontBold, CheckBoxTag::TextFontBold);
+    m_textFontItalic = lookControl(
+        new QCheckBox(QStringLiteral("斜体")), LookField::TextFontItalic, CheckBoxTag::TextFontItalic);
     m_textFontItalic->setChecked(true);
 
     auto *content = new QWidget;
@@ -379,12 +407,12 @@ QWidget *OptionForm::buildTextPage()
 
 QWidget *OptionForm::buildTextPositionPage()
 {
-    m_enModifyTextPosition
-        = named(new QCheckBox(QStringLiteral("允许修改文字位置")), QStringLiteral("EnModifyTextPosition"), 5);
-    m_textWidth = named(new NumberBox(0, 1024, 116), QStringLiteral("TextWidth"), 3);
-    m_textHeight = named(new NumberBox(0, 768, 36), QStringLiteral("TextHeight"), 4);
-    m_textLeft = named(new NumberBox(0, 1024, 6), QStringLiteral("TextLeft"), 5);
-    m_textTop = named(new NumberBox(0, 768, 6), QStringLiteral("TextTop"), 6);
+    m_enModifyTextPosition = lookControl(new QCheckBox(QStringLiteral("允许修改文字位置")),
+        LookField::EnModifyTextPosition, CheckBoxTag::EnModifyTextPosition);
+    m_textWidth = lookNumber(LookField::TextWidth, SpinTag::TextWidth);
+    m_textHeight = lookNumber(LookField::TextHeight, SpinTag::TextHeight);
+    m_textLeft = lookNumber(LookField::TextLeft, SpinTag::TextLeft);
+    m_textTop = lookNumber(LookField::TextTop, SpinTag::TextTop);
 
     auto *content = new QWidget;
     QGridLayout *layout = grid(content);
@@ -464,14 +492,16 @@ void OptionForm::connectHandlers()
     }
 }
 
-void OptionForm::setPage(int page)
+void OptionForm::setPage(OptionPage page)
 {
-    m_clockOptionControl->setCurrentIndex(page == LookPage ? LookPage : GeneralPage);
+    // The tabs are in the order of the pages.
+    m_clockOptionControl->setCurrentIndex(int(page));
 }
 
-int OptionForm::page() const
+OptionPage OptionForm::page() const
 {
-    return m_clockOptionControl->currentIndex();
+    return m_clockOptionControl->currentIndex() == int(OptionPage::Look) ? OptionPage::Look
+                                                                         : OptionPage::General;
 }
 
 QString OptionForm::timeFormat() const
@@ -570,7 +600,7 @@ void OptionForm::SetClockInfoActionExecute(QAbstractButton *button)
         close();
         return;
     }
-    if (page() == GeneralPage)
+    if (page() == OptionPage::General)
         applyGeneralPage(button);
     else
         applyLookPage(button);
@@ -578,7 +608,7 @@ void OptionForm::SetClockInfoActionExecute(QAbstractButton *button)
 
 void OptionForm::GetClockInfoActionExecute()
 {
-    if (page() == GeneralPage) {
+    if (page() == OptionPage::General) {
         reloadGeneralPage();
         return;
     }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "appearance/lookproperty.h"
 #include "appearance/skinnedtitlebar.h"
 #include "appearance/timeformatter.h"
+#include "clock/companionwindow.h"
 #include "platform/programfolder.h"
 
 #include <QVariant>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 struct ClockAppearance;
-struct LookProperty;
 class ClockControl;
 class ColorBox;
 class Dialogs;
@@ -37,23 +39,13 @@ class OptionForm : public QWidget
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("时钟设置");
-    enum Page
-    {
-        GeneralPage = 0,
-        LookPage = 1
-    };
-    enum SkinButtonTag
-    {
-        SkinOpenTag = 107,
-        SkinSaveTag = 108
-    };
 
     OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs, const ProgramFolder &folder,
         TimeSource &time, QWidget *parent = nullptr);
     ~OptionForm() override;
 
-    void setPage(int page);
-    int page() const;
+    void setPage(OptionPage page);
+    OptionPage page() const;
     /// The text of the time-format box, which the preview's time text follows.
     QString timeFormat() const;
 
@@ -61,7 +53,7 @@ public:
     void GetClockInfoActionExecute();
     /// All Apply and Close buttons: Close closes the window; Apply applies the active main page.
     void SetClockInfoActionExecute(QAbstractButton *button);
-    /// The skin buttons: open (tag 107) or save (tag 108) a skin file.
+    /// The skin buttons: open or save a skin file.
     void SkinFileLSActionExecute(QAbstractButton *button);
 
     // The shared change handlers; each tells its controls apart by their tag.
@@ -91,6 +83,63 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The tags by which each shared handler tells its controls apart. The numbers are the design's: the
+    // general page's controls count from 100, so one number never names two controls of one handler.
+    enum class ComboTag
+    {
+        BorderStyle = 0,
+        BorderOuter = 1,
+        BorderInner = 2,
+        BorderColor = 3,
+        BGStyle = 4,
+        BGDesign = 5,
+        ColorBegin = 6,
+        ColorEnd = 7,
+        BGColorDirection = 8,
+        TransColor = 9,
+        TimeFormat = 10,
+        TextStyle = 11,
+        TextFont = 12,
+        TextFontColor = 13
+    };
+    enum class CheckBoxTag
+    {
+        ShowTitlebar = 0,
+        SizeFitToPic = 1,
+        TransPic = 2,
+        TextFontBold = 3,
+        TextFontItalic = 4,
+        EnModifyTextPosition = 5,
+        AutoRun = 100,
+        StayOnTop = 101,
+        AutoHide = 102,
+        DisAlarmWav = 105,
+        DisOCHint = 106
+    };
+    enum class SpinTag
+    {
+        FormWidth = 0,
+        FormHeight = 1,
+        TextFontSize = 2,
+        TextWidth = 3,
+        TextHeight = 4,
+        TextLeft = 5,
+        TextTop = 6,
+        AutoHideTime = 103
+    };
+    enum class PathTag
+    {
+        BGPicFile = 1,
+        AlarmFile = 104
+    };
+    enum class SkinButtonTag
+    {
+        SkinOpen = 107,
+        SkinSave = 108
+    };
+    /// The slider and the page controls need no tag of their own.
+    static constexpr int NoTag = 0;
+
     // Building the window
     QWidget *buildGeneralPage();
     QWidget *buildLookPage();
@@ -105,8 +154,13 @@ private:
     QWidget *withButtons(const QString &name, const QString &buttons, QWidget *content, QPushButton *&apply,
         QPushButton *&close);
     QPushButton *makeButton(const QString &name, const QString &caption);
-    template <typename Control> Control *named(Control *control, const QString &name, int tag);
-    QComboBox *makeList(const QString &name, int tag, const QStringList &entries);
+    template <typename Control, typename Tag> Control *named(Control *control, const QString &name, Tag tag);
+    /// A look page control: named after its field and kept by it for the bindings.
+    template <typename Control, typename Tag>
+    Control *lookControl(Control *control, LookField field, Tag tag);
+    /// A look page number box with the range and default of its field.
+    NumberBox *lookNumber(LookField field, SpinTag tag);
+    static QComboBox *makeList(const QStringList &entries);
     void connectHandlers();
 
     // The look page's bindings
@@ -116,6 +170,7 @@ private:
         SkinFile
     };
     QWidget *controlOf(const LookProperty &property) const;
+    QWidget *controlOf(LookField field) const;
     /// Puts a value into a control without running its handler. An index outside a list leaves the list
     /// without a choice when it comes from a skin file and as it was when it comes from the clock.
     void putIntoControl(QWidget *control, const QVariant &value, ValueOrigin origin);
@@ -151,6 +206,9 @@ private:
     TimeFormatter m_formatter;
     bool m_placed = false;
     SkinnedTitleBar m_titleBar { *this };
+
+    /// The look page's controls by field.
+    std::array<QWidget *, LookPropertyCount> m_lookControls {};
 
     QTabWidget *m_clockOptionControl = nullptr;
     QTabWidget *m_lookStyleOptionControl = nullptr;

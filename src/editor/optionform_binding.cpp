@@ -1,6 +1,6 @@
 // Reloading the controls from the clock, applying them to it, and skin files. The look page's controls
-// are bound to the look's properties through the one table of them: each control carries its property's
-// name, and how a value enters and leaves a control depends only on the kind of control.
+// are bound to the look's properties through the one table of them: each control is kept by its field,
+// and how a value enters and leaves a control depends only on the kind of control.
 #include "editor/optionform.h"
 
 #include "appearance/appearanceerror.h"
@@ -45,18 +45,16 @@ ClockAppearance editorDefaults()
     return look;
 }
 
-const LookProperty &lookProperty(const char16_t *name)
-{
-    const LookProperty *found = findLookProperty(QStringView(name));
-    Q_ASSERT(found);
-    return *found;
-}
-
 } // namespace
 
 QWidget *OptionForm::controlOf(const LookProperty &property) const
 {
-    return findChild<QWidget *>(QLatin1String(property.name));
+    return controlOf(property.field);
+}
+
+QWidget *OptionForm::controlOf(LookField field) const
+{
+    return m_lookControls[std::size_t(field)];
 }
 
 void OptionForm::putIntoControl(QWidget *control, const QVariant &value, ValueOrigin origin)
@@ -133,17 +131,17 @@ void OptionForm::runChangeHandler(QWidget *control)
 
 void OptionForm::loadLook(const std::function<QVariant(const LookProperty &)> &valueOf, ValueOrigin origin)
 {
-    const LookProperty &kindProperty = lookProperty(u"BGStyle");
-    const LookProperty &pictureFile = lookProperty(u"BGPicFile");
-    const LookProperty &pictureFit = lookProperty(u"SizeFitToPic");
+    const LookProperty &kindProperty = lookProperty(LookField::BGStyle);
+    const LookProperty &pictureFile = lookProperty(LookField::BGPicFile);
+    const LookProperty &pictureFit = lookProperty(LookField::SizeFitToPic);
 
     QList<const LookProperty *> order;
     for (const LookProperty &each : lookProperties())
         order << &each;
     if (origin == ValueOrigin::Clock) {
         // The clock's font style is read italic first, then bold.
-        const auto bold = std::find(order.begin(), order.end(), &lookProperty(u"TextFontBold"));
-        const auto italic = std::find(order.begin(), order.end(), &lookProperty(u"TextFontItalic"));
+        const auto bold = std::find(order.begin(), order.end(), &lookProperty(LookField::TextFontBold));
+        const auto italic = std::find(order.begin(), order.end(), &lookProperty(LookField::TextFontItalic));
         std::iter_swap(bold, italic);
     }
 
@@ -264,14 +262,12 @@ void OptionForm::SkinFileLSActionExecute(QAbstractButton *button)
     if (!button)
         return;
     try {
-        switch (button->property("tag").toInt()) {
-        case SkinOpenTag:
+        switch (SkinButtonTag(button->property("tag").toInt())) {
+        case SkinButtonTag::SkinOpen:
             openSkin();
             break;
-        case SkinSaveTag:
+        case SkinButtonTag::SkinSave:
             saveSkin();
-            break;
-        default:
             break;
         }
     } catch (const AppearanceError &error) {

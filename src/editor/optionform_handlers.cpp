@@ -53,9 +53,9 @@ int presetOf(int outer, int inner)
     return CustomBorder;
 }
 
-int tagOf(const QObject *control)
+template <typename Tag> Tag tagOf(const QObject *control)
 {
-    return control->property("tag").toInt();
+    return Tag(control->property("tag").toInt());
 }
 
 void enable(QPushButton *apply)
@@ -87,8 +87,9 @@ void OptionForm::setMarginsToDefault()
 
 void OptionForm::ComboChangeActionExecute(QWidget *control)
 {
-    switch (tagOf(control)) {
-    case 0: { // BorderStyle
+    const ComboTag tag = tagOf<ComboTag>(control);
+    switch (tag) {
+    case ComboTag::BorderStyle: {
         const int preset = m_borderStyle->currentIndex();
         if (preset < 0 || preset >= int(std::size(BorderPresets)))
             return;
@@ -106,23 +107,23 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
         enable(m_borderApply);
         break;
     }
-    case 1: // BorderOuter
-    case 2: { // BorderInner
+    case ComboTag::BorderOuter:
+    case ComboTag::BorderInner: {
         FrameStyle style;
-        if (tagOf(control) == 1 && frameStyleOf(m_borderOuter, style))
+        if (tag == ComboTag::BorderOuter && frameStyleOf(m_borderOuter, style))
             m_preview.setOuterStyle(style);
-        else if (tagOf(control) == 2 && frameStyleOf(m_borderInner, style))
+        else if (tag == ComboTag::BorderInner && frameStyleOf(m_borderInner, style))
             m_preview.setInnerStyle(style);
         m_borderStyle->setCurrentIndex(
             presetOf(m_borderOuter->currentIndex(), m_borderInner->currentIndex()));
         enable(m_borderApply);
         break;
     }
-    case 3: // BorderColor
+    case ComboTag::BorderColor:
         m_preview.setFrameLineColor(m_borderColor->color());
         enable(m_borderApply);
         break;
-    case 4: { // BGStyle
+    case ComboTag::BGStyle: {
         const int kind = m_bgStyle->currentIndex();
         if (kind < GradientBackground || kind > PictureBackground)
             return;
@@ -145,19 +146,20 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
         enable(m_backApply);
         break;
     }
-    case 5: // BGDesign
+    case ComboTag::BGDesign:
         m_preview.setFillType(m_bgDesign->currentText());
         enable(m_backApply);
         break;
-    case 6: // ColorBegin: the gradient's edge colour or the texture's dark colour, as BGColorLabel says
+    case ComboTag::ColorBegin: // the gradient's edge colour or the texture's dark colour, as BGColorLabel
+                               // says
         m_preview.setFirstColor(m_colorBegin->color());
         enable(m_backApply);
         break;
-    case 7: // ColorEnd: the gradient's centre colour or the texture's light colour
+    case ComboTag::ColorEnd: // the gradient's centre colour or the texture's light colour
         m_preview.setSecondColor(m_colorEnd->color());
         enable(m_backApply);
         break;
-    case 8: { // BGColorDirection
+    case ComboTag::BGColorDirection: {
         const int direction = m_bgColorDirection->currentIndex();
         if (direction < 0 || direction > 1)
             return;
@@ -165,7 +167,7 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
         enable(m_backApply);
         break;
     }
-    case 9: // TransColor
+    case ComboTag::TransColor:
         if (m_borderStyle->currentIndex() == NoBorder && m_transPic->isChecked())
             setMarginsToKey();
         else
@@ -173,48 +175,46 @@ void OptionForm::ComboChangeActionExecute(QWidget *control)
         m_preview.setKeyColor(m_transColor->color());
         enable(m_transApply);
         break;
-    case 10: // TimeFormat
+    case ComboTag::TimeFormat:
         m_preview.setTimeFormat(m_timeFormat->currentText());
         m_preview.setLabelText(m_formatter.format(m_timeFormat->currentText(), m_time.now()));
         enable(m_textApply);
         break;
-    case 11: { // TextStyle
+    case ComboTag::TextStyle: {
         const int style = m_textStyle->currentIndex();
         if (style >= 0 && style < TextStyleCount)
             m_preview.setTextStyle(TextStyle(style));
         enable(m_textApply);
         break;
     }
-    case 12: // TextFont
+    case ComboTag::TextFont:
         if (!m_textFont->face().isEmpty())
             m_preview.setFontFace(m_textFont->face());
         enable(m_textApply);
         break;
-    case 13: // TextFontColor
+    case ComboTag::TextFontColor:
         m_preview.setTextColor(m_textFontColor->color());
         enable(m_textApply);
-        break;
-    default:
         break;
     }
 }
 
 void OptionForm::CheckBoxChangeActionExecute(QWidget *control)
 {
-    switch (tagOf(control)) {
-    case 0: // ShowTitlebar; the preview keeps its own title bar
+    switch (tagOf<CheckBoxTag>(control)) {
+    case CheckBoxTag::ShowTitlebar: // the preview keeps its own title bar
         m_preview.setFrameColor(m_showTitlebar->isChecked() || !m_transPic->isChecked()
                 ? DefaultFrameColor
                 : m_transColor->color());
         enable(m_sizeApply);
         break;
-    case 1: // SizeFitToPic
+    case CheckBoxTag::SizeFitToPic:
         m_preview.setPictureFit(m_sizeFitToPic->isChecked());
         if (m_sizeFitToPic->isChecked() && !m_bgPicFile->text().isEmpty())
             setFormWidthFromPicture(m_preview.loadPicture(m_bgPicFile->text()));
         enable(m_backApply);
         break;
-    case 2: // TransPic
+    case CheckBoxTag::TransPic:
         if (m_transPic->isChecked()) {
             if (m_borderOuter->currentIndex() == int(FrameStyle::None)
                 && m_borderInner->currentIndex() == int(FrameStyle::None))
@@ -226,15 +226,15 @@ void OptionForm::CheckBoxChangeActionExecute(QWidget *control)
         }
         enable(m_transApply);
         break;
-    case 3: // TextFontBold
+    case CheckBoxTag::TextFontBold:
         m_preview.setBold(m_textFontBold->isChecked());
         enable(m_textApply);
         break;
-    case 4: // TextFontItalic
+    case CheckBoxTag::TextFontItalic:
         m_preview.setItalic(m_textFontItalic->isChecked());
         enable(m_textApply);
         break;
-    case 5: { // EnModifyTextPosition
+    case CheckBoxTag::EnModifyTextPosition: {
         const bool on = m_enModifyTextPosition->isChecked();
         // The label takes the bounds the four boxes show, so that boxes and preview agree.
         m_preview.setExplicitPlacement(
@@ -244,14 +244,12 @@ void OptionForm::CheckBoxChangeActionExecute(QWidget *control)
         enable(m_textPosApply);
         break;
     }
-    case 100:
-    case 101:
-    case 102:
-    case 105:
-    case 106:
+    case CheckBoxTag::AutoRun:
+    case CheckBoxTag::StayOnTop:
+    case CheckBoxTag::AutoHide:
+    case CheckBoxTag::DisAlarmWav:
+    case CheckBoxTag::DisOCHint:
         enable(m_sysApply);
-        break;
-    default:
         break;
     }
 }
@@ -274,39 +272,37 @@ void OptionForm::setFormWidthFromPicture(const QSize &picture)
 void OptionForm::SpinValueChangeActionExecute(QWidget *control)
 {
     const int value = static_cast<NumberBox *>(control)->value();
-    switch (tagOf(control)) {
-    case 0:
+    switch (tagOf<SpinTag>(control)) {
+    case SpinTag::FormWidth:
         m_preview.setFormWidth(value);
         enable(m_sizeApply);
         break;
-    case 1:
+    case SpinTag::FormHeight:
         m_preview.setFormHeight(value);
         enable(m_sizeApply);
         break;
-    case 2:
+    case SpinTag::TextFontSize:
         m_preview.setFontSize(value);
         enable(m_textApply);
         break;
-    case 3:
+    case SpinTag::TextWidth:
         m_preview.setLabelWidth(value);
         enable(m_textPosApply);
         break;
-    case 4:
+    case SpinTag::TextHeight:
         m_preview.setLabelHeight(value);
         enable(m_textPosApply);
         break;
-    case 5:
+    case SpinTag::TextLeft:
         m_preview.setLabelLeft(value);
         enable(m_textPosApply);
         break;
-    case 6:
+    case SpinTag::TextTop:
         m_preview.setLabelTop(value);
         enable(m_textPosApply);
         break;
-    case 103:
+    case SpinTag::AutoHideTime:
         enable(m_sysApply);
-        break;
-    default:
         break;
     }
 }
@@ -324,8 +320,8 @@ void OptionForm::FileEditChangeActionExecute(QWidget *control)
     auto *field = static_cast<PathField *>(control);
     if (field->text().isEmpty())
         return;
-    switch (tagOf(control)) {
-    case 1: { // BGPicFile
+    switch (tagOf<PathTag>(control)) {
+    case PathTag::BGPicFile: {
         const QSize picture = m_preview.loadPicture(field->text());
         m_preview.setPictureFit(m_sizeFitToPic->isChecked());
         if (m_sizeFitToPic->isChecked())
@@ -333,11 +329,9 @@ void OptionForm::FileEditChangeActionExecute(QWidget *control)
         enable(m_backApply);
         break;
     }
-    case 104: // AlarmFile
+    case PathTag::AlarmFile:
         m_disAlarmWav->setEnabled(true);
         enable(m_sysApply);
-        break;
-    default:
         break;
     }
 }
@@ -346,15 +340,13 @@ void OptionForm::OptionSelFileActionExecute(QWidget *control)
 {
     auto *field = static_cast<PathField *>(control);
     QString filter;
-    switch (tagOf(control)) {
-    case 1:
+    switch (tagOf<PathTag>(control)) {
+    case PathTag::BGPicFile:
         filter = QStringLiteral("图片文件(*.bmp)");
         break;
-    case 104:
+    case PathTag::AlarmFile:
         filter = QStringLiteral("声音文件(*.wav)");
         break;
-    default:
-        return;
     }
     const QString chosen = chooseFile(QStringLiteral("打开"), filter, m_programFolder);
     if (chosen.isEmpty() || chosen == field->text())

@@ -30,16 +30,15 @@ public:
     /// A cell's text as the grid shows it.
     static QString displayText(const QVariant &value);
 
+    /// Reads the rows again: after a post, a cancel or a change behind the cursor.
+    void reread();
+
 private:
     void currentRowMoved();
     void currentRowWritten();
     /// The rows and the current row as the cursor has them now.
     int cursorRows() const;
     int cursorRow() const;
-
-public:
-    /// Reads the rows again: after a post, a cancel or a change behind the cursor.
-    void reread();
 
     // A view may ask for its headers while it is taken down after the cursor already went.
     QPointer<TableCursor> m_cursor;

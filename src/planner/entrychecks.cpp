@@ -3,11 +3,11 @@
 #include "planner/amountformat.h"
 #include "planner/dayrange.h"
 
-QString EntryChecks::plan(const QString &name, int typeIndex, const QString &file)
+QString EntryChecks::plan(const QString &name, PlanType type, const QString &file)
 {
     if (name.isEmpty() || name == QStringLiteral("新建任务"))
         return QStringLiteral("没有名称？不好办哦！");
-    if (typeIndex == 2 && file.isEmpty())
+    if (type == PlanType::OpenFile && file.isEmpty())
         return QStringLiteral("不打开任何文件或命令的话，这条任务可没有意义啊！");
     return {};
 }

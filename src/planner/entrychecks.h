@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planner/planrecord.h"
+
 #include <QString>
 
 class DayRange;
@@ -9,8 +11,8 @@ class DayRange;
 class EntryChecks
 {
 public:
-    /// A plan: a name other than empty or "新建任务"; an open-file plan (type index 2) needs a file.
-    static QString plan(const QString &name, int typeIndex, const QString &file);
+    /// A plan: a name other than empty or "新建任务"; a plan that opens a file needs one.
+    static QString plan(const QString &name, PlanType type, const QString &file);
     /// A note: a title other than empty or "新建记事", and some content.
     static QString note(const QString &title, const QString &content);
     /// A ledger entry: an amount other than 0, as read from the amount editor's text.

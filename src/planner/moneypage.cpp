@@ -6,6 +6,7 @@
 #include "planner/entrychecks.h"
 #include "planner/fieldbinding.h"
 #include "planner/ledgerarithmetic.h"
+#include "planner/pageediting.h"
 #include "planner/plannereditors.h"
 #include "planner/plannerexport.h"
 #include "planner/plannerpageservices.h"
@@ -31,7 +32,7 @@ const QString RemarkField = QStringLiteral("备注");
 } // namespace
 
 MoneyPage::MoneyPage(PlannerPageServices &services, PlannerQueries &queries, QWidget *parent)
-    : TablePage(3, QStringLiteral("Money"), services, parent)
+    : TablePage(PlannerPage::Ledger, QStringLiteral("Money"), services, parent)
     , m_queries(queries)
     , m_date(PlannerEditors::dateEdit(QStringLiteral("MoneyDateEdit"), this, services.time))
     , m_time(PlannerEditors::timeEdit(QStringLiteral("MoneyTimeEdit"), this))

@@ -5,6 +5,7 @@
 #include "planner/dayrange.h"
 #include "planner/entrychecks.h"
 #include "planner/fieldbinding.h"
+#include "planner/pageediting.h"
 #include "planner/plannereditors.h"
 #include "planner/plannerexport.h"
 #include "planner/plannerpageservices.h"
@@ -29,7 +30,7 @@ const QString ContentField = QStringLiteral("内容");
 } // namespace
 
 NotePage::NotePage(PlannerPageServices &services, PlannerQueries &queries, QWidget *parent)
-    : TablePage(2, QStringLiteral("Note"), services, parent)
+    : TablePage(PlannerPage::Notes, QStringLiteral("Note"), services, parent)
     , m_queries(queries)
     , m_date(PlannerEditors::dateEdit(QStringLiteral("NoteDateEdit"), this, services.time))
     , m_time(PlannerEditors::timeEdit(QStringLiteral("NoteTimeEdit"), this))

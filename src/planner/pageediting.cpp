@@ -2,8 +2,6 @@
 
 namespace {
 
-const int OpenFileType = 2;
-
 QStringList names(std::initializer_list<const char *> list)
 {
     QStringList result;
@@ -12,54 +10,56 @@ QStringList names(std::initializer_list<const char *> list)
     return result;
 }
 
-QStringList browseControls(int page)
+QStringList browseControls(PlannerPage page)
 {
     switch (page) {
-    case PageEditing::PlanPage:
+    case PlannerPage::Plans:
         return names({ "PlanAppendButton", "PlanDeleteButton", "PlanModifyButton" });
-    case PageEditing::NotePage:
+    case PlannerPage::Notes:
         return names({ "NoteAppendButton", "NoteDeleteButton", "NoteModifyButton", "FastDelNoteButton" });
-    case PageEditing::MoneyPage:
+    case PlannerPage::Ledger:
         return names({ "MoneyAppendButton", "MoneyDeleteButton", "MoneyModifyButton", "FastDelMoneyButton",
             "FastCouMoneyButton" });
-    default:
-        return {};
+    case PlannerPage::Calendar:
+        break;
     }
+    return {};
 }
 
-QStringList editControls(int page)
+QStringList editControls(PlannerPage page)
 {
     switch (page) {
-    case PageEditing::PlanPage:
+    case PlannerPage::Plans:
         return names({ "PlanDateEdit", "PlanTimeEdit", "PlanTypeCombo", "PlanLoopCombo", "PlanNameEdit",
             "PlanInfoMemo", "PlanPostButton", "PlanCancelButton" });
-    case PageEditing::NotePage:
+    case PlannerPage::Notes:
         return names({ "NoteDateEdit", "NoteTimeEdit", "NoteTitleEdit", "NoteNoteMemo", "NotePostButton",
             "NoteCancelButton" });
-    case PageEditing::MoneyPage:
+    case PlannerPage::Ledger:
         return names({ "MoneyDateEdit", "MoneyTimeEdit", "MoneyTypeCombo", "MoneyMoneyEdit", "MoneyMemoMemo",
             "MoneyPostButton", "MoneyCancelButton" });
-    default:
-        return {};
+    case PlannerPage::Calendar:
+        break;
     }
+    return {};
 }
 
 } // namespace
 
-QStringList PageEditing::controls(int page)
+QStringList PageEditing::controls(PlannerPage page)
 {
     QStringList all = browseControls(page) + editControls(page);
-    if (page == PlanPage)
+    if (page == PlannerPage::Plans)
         all.append(QStringLiteral("PlanFileEdit"));
     return all;
 }
 
-QStringList PageEditing::enabledControls(int page, bool editing, int planTypeIndex)
+QStringList PageEditing::enabledControls(PlannerPage page, bool editing, PlanType planType)
 {
     if (!editing)
         return browseControls(page);
     QStringList enabled = editControls(page);
-    if (page == PlanPage && planTypeIndex == OpenFileType)
+    if (page == PlannerPage::Plans && planType == PlanType::OpenFile)
         enabled.append(QStringLiteral("PlanFileEdit"));
     return enabled;
 }

@@ -5,6 +5,7 @@
 #include "planner/fieldbinding.h"
 #include "planner/moneypage.h"
 #include "planner/notepage.h"
+#include "planner/pageediting.h"
 #include "planner/plannerqueries.h"
 #include "planner/plannerstore.h"
 #include "planner/planpage.h"
@@ -54,7 +55,7 @@ PlannerPages::PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCurso
     m_mainPage->addTab(m_notePage, QStringLiteral("记事"));
     m_mainPage->addTab(m_moneyPage, QStringLiteral("理财"));
     // The page the window is designed with; creation turns to the calendar.
-    m_mainPage->setCurrentIndex(PlanPageIndex);
+    m_mainPage->setCurrentIndex(int(PlannerPage::Plans));
 
     m_planPage->setCursor(m_planTable);
     m_notePage->setCursor(m_noteTable.get());
@@ -76,7 +77,7 @@ PlannerPages::~PlannerPages()
 
 void PlannerPages::start()
 {
-    m_mainPage->setCurrentIndex(CalendarPageIndex);
+    m_mainPage->setCurrentIndex(int(PlannerPage::Calendar));
 }
 
 void PlannerPages::watch(TableCursor *table)
@@ -101,11 +102,14 @@ TablePage *PlannerPages::pageOf(TableCursor *table) const
 
 void PlannerPages::MainPageChange(int index)
 {
-    switch (index) {
-    case CalendarPageIndex:
+    // The tabs are in the order of the pages; no tab (-1) changes nothing.
+    if (index < 0 || index > int(PlannerPage::Ledger))
+        return;
+    switch (PlannerPage(index)) {
+    case PlannerPage::Calendar:
         m_calendar->reset(m_services.time->now().date());
         return;
-    case PlanPageIndex:
+    case PlannerPage::Plans:
         m_noteTable->close();
         m_moneyTable->close();
         if (m_planTable) {
@@ -120,15 +124,13 @@ void PlannerPages::MainPageChange(int index)
                 m_planTable->setOrderBy(PlanRecord::StatusField);
         }
         break;
-    case NotePageIndex:
+    case PlannerPage::Notes:
         m_moneyTable->close();
         enterTablePage(m_notePage, m_noteTable.get(), NoteOrder);
         return;
-    case MoneyPageIndex:
+    case PlannerPage::Ledger:
         m_noteTable->close();
         enterTablePage(m_moneyPage, m_moneyTable.get(), MoneyOrder);
-        return;
-    default:
         return;
     }
     SetPageEditing(false);

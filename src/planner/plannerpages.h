@@ -22,14 +22,6 @@ class PlannerPages : public QObject
 {
     Q_OBJECT
 public:
-    enum Page
-    {
-        CalendarPageIndex = 0,
-        PlanPageIndex = 1,
-        NotePageIndex = 2,
-        MoneyPageIndex = 3
-    };
-
     /// Adds the pages to `mainPage`. The plan table belongs to the window, which keeps it open; the note and
     /// ledger tables are opened here while their pages show.
     PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCursor *planTable,

@@ -2,6 +2,7 @@
 
 #include "planner/entrychecks.h"
 #include "planner/fieldbinding.h"
+#include "planner/pageediting.h"
 #include "planner/plannereditors.h"
 #include "planner/plannerpageservices.h"
 #include "planner/planrecord.h"
@@ -21,12 +22,8 @@
 #include <QTableView>
 #include <QTimeEdit>
 
-namespace {
-const int OpenFileType = 2;
-} // namespace
-
 PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
-    : TablePage(1, QStringLiteral("Plan"), services, parent)
+    : TablePage(PlannerPage::Plans, QStringLiteral("Plan"), services, parent)
     , m_date(PlannerEditors::dateEdit(QStringLiteral("PlanDateEdit"), this, services.time))
     , m_time(PlannerEditors::timeEdit(QStringLiteral("PlanTimeEdit"), this))
     , m_type(new QComboBox(this))
@@ -85,7 +82,7 @@ void PlanPage::setAlarmArea(QWidget *area)
 QString PlanPage::pendingCheck() const
 {
     return EntryChecks::plan(m_cursor->value(PlanRecord::NameField).toString(),
-        TypeIndex(m_cursor->value(PlanRecord::TypeField).toString()),
+        planType(m_cursor->value(PlanRecord::TypeField).toString()),
         m_cursor->value(PlanRecord::FileField).toString());
 }
 
@@ -95,9 +92,9 @@ void PlanPage::afterStoredChange()
         m_armNextPlan();
 }
 
-int PlanPage::planTypeIndex() const
+PlanType PlanPage::editedPlanType() const
 {
-    return m_type->currentIndex();
+    return planTypeAt(m_type->currentIndex());
 }
 
 void PlanPage::PlanAppendButtonClick()
@@ -141,7 +138,7 @@ void PlanPage::PlanTypeComboChange()
 {
     if (!m_type->isEnabled())
         return;
-    if (m_type->currentIndex() == OpenFileType) {
+    if (editedPlanType() == PlanType::OpenFile) {
         m_file->setEnabled(true);
     } else {
         m_file->clear();

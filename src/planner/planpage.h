@@ -35,7 +35,7 @@ public:
 protected:
     QString pendingCheck() const override;
     void afterStoredChange() override;
-    int planTypeIndex() const override;
+    PlanType editedPlanType() const override;
 
 private:
     std::function<void()> m_armNextPlan;

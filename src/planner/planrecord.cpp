@@ -25,14 +25,22 @@ int RecurrenceIndex(const QString &recurrence)
     return int(PlanRecord::recurrences().indexOf(recurrence));
 }
 
+PlanType planTypeAt(int index)
+{
+    return index < 0 || index >= PlanRecord::types().size() ? PlanType::Other : PlanType(index);
+}
+
+Recurrence recurrenceAt(int index)
+{
+    return index < 0 || index >= PlanRecord::recurrences().size() ? Recurrence::Other : Recurrence(index);
+}
+
 PlanType planType(const QString &type)
 {
-    const int index = TypeIndex(type);
-    return index < 0 ? PlanType::Other : PlanType(index);
+    return planTypeAt(TypeIndex(type));
 }
 
 Recurrence recurrence(const QString &text)
 {
-    const int index = RecurrenceIndex(text);
-    return index < 0 ? Recurrence::Other : Recurrence(index);
+    return recurrenceAt(RecurrenceIndex(text));
 }

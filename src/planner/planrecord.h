@@ -57,7 +57,10 @@ enum class Recurrence
     Other,
 };
 
-/// The one place the stored texts become kinds: their positions in the fixed lists.
+/// The one place the stored texts and the lists' positions become kinds: a position in the fixed list, as
+/// a list control shows it, is its kind; any other position (-1 for no choice) is Other.
+PlanType planTypeAt(int index);
+Recurrence recurrenceAt(int index);
 PlanType planType(const QString &type);
 Recurrence recurrence(const QString &text);
 

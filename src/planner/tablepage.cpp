@@ -21,14 +21,14 @@
 
 const QString TablePage::MessageCaption = QStringLiteral("提示");
 
-TablePage::TablePage(int pageIndex, const QString &prefix, PlannerPageServices &services, QWidget *parent)
+TablePage::TablePage(PlannerPage page, const QString &prefix, PlannerPageServices &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
     , m_grid(new QTableView(this))
     , m_model(new CursorTableModel(this))
     , m_binding(new FieldBinding(this))
     , m_counter(new QLabel(RecordCounter::designedText(), this))
-    , m_pageIndex(pageIndex)
+    , m_page(page)
     , m_prefix(prefix)
 {
     m_grid->setObjectName(prefix + QStringLiteral("Grid"));
@@ -115,8 +115,8 @@ bool TablePage::isPending() const
 
 void TablePage::setEditing(bool editing)
 {
-    const QStringList enabled = PageEditing::enabledControls(m_pageIndex, editing, planTypeIndex());
-    for (const QString &name : PageEditing::controls(m_pageIndex)) {
+    const QStringList enabled = PageEditing::enabledControls(m_page, editing, editedPlanType());
+    for (const QString &name : PageEditing::controls(m_page)) {
         if (auto *control = findChild<QWidget *>(name))
             control->setEnabled(enabled.contains(name));
     }

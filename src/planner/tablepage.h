@@ -1,5 +1,8 @@
 #pragma once
 
+#include "planner/pageediting.h"
+#include "planner/planrecord.h"
+
 #include <QPushButton>
 #include <QWidget>
 
@@ -24,9 +27,10 @@ public:
     /// The caption of every message the pages show.
     static const QString MessageCaption;
 
-    TablePage(int pageIndex, const QString &prefix, PlannerPageServices &services, QWidget *parent = nullptr);
+    TablePage(
+        PlannerPage page, const QString &prefix, PlannerPageServices &services, QWidget *parent = nullptr);
 
-    int pageIndex() const { return m_pageIndex; }
+    PlannerPage page() const { return m_page; }
     void setCursor(TableCursor *cursor);
     TableCursor *cursor() const { return m_cursor; }
     QTableView *grid() const { return m_grid; }
@@ -55,8 +59,8 @@ protected:
     virtual QString pendingCheck() const = 0;
     /// After a row was stored or deleted through this page.
     virtual void afterStoredChange() { }
-    /// The plan type that decides whether the file editor is enabled; -1 on other pages.
-    virtual int planTypeIndex() const { return -1; }
+    /// The plan type that decides whether the file editor is enabled; Other on other pages.
+    virtual PlanType editedPlanType() const { return PlanType::Other; }
 
     /// The five buttons every table page has: 添加, 删除, 修改, 确定, 取消.
     struct RowButtons
@@ -125,7 +129,7 @@ private:
     void gridTitleClicked(int column);
     void selectCurrentRow();
 
-    int m_pageIndex;
+    PlannerPage m_page;
     QString m_prefix;
     bool m_selecting = false;
 };

@@ -25,26 +25,26 @@ PowerOffCountdown::PowerOffCountdown(
     setPalette(face);
     setAutoFillBackground(true);
 
-    CountLabel = new QLabel(countText(Seconds), this);
-    CountLabel->setObjectName(QStringLiteral("CountLabel"));
-    CountLabel->setAlignment(Qt::AlignCenter);
-    QFont bold = CountLabel->font();
+    m_countLabel = new QLabel(countText(Seconds), this);
+    m_countLabel->setObjectName(QStringLiteral("CountLabel"));
+    m_countLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = m_countLabel->font();
     bold.setBold(true);
-    CountLabel->setFont(bold);
-    PowerOffNowButton = new QPushButton(QStringLiteral("立即关机"), this);
-    PowerOffNowButton->setObjectName(QStringLiteral("PowerOffNowButton"));
-    CancelButton = new QPushButton(QStringLiteral("取消"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setDefault(true);
+    m_countLabel->setFont(bold);
+    m_powerOffNowButton = new QPushButton(QStringLiteral("立即关机"), this);
+    m_powerOffNowButton->setObjectName(QStringLiteral("PowerOffNowButton"));
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    m_cancelButton->setDefault(true);
 
     // Laid out as the reminder window's buttons are: fixed places, the safe choice on the right.
     setFixedSize(340, 110);
-    CountLabel->setGeometry(16, 20, 308, 30);
-    PowerOffNowButton->setGeometry(124, 70, 96, 25);
-    CancelButton->setGeometry(228, 70, 96, 25);
+    m_countLabel->setGeometry(16, 20, 308, 30);
+    m_powerOffNowButton->setGeometry(124, 70, 96, 25);
+    m_cancelButton->setGeometry(228, 70, 96, 25);
 
-    connect(PowerOffNowButton, &QPushButton::clicked, this, &PowerOffCountdown::PowerOffNowButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &PowerOffCountdown::CancelButtonClick);
+    connect(m_powerOffNowButton, &QPushButton::clicked, this, &PowerOffCountdown::PowerOffNowButtonClick);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PowerOffCountdown::CancelButtonClick);
     connect(&clock.ticks(), &ClockTicks::ticked, this, &PowerOffCountdown::tick);
 }
 
@@ -58,7 +58,7 @@ void PowerOffCountdown::start()
     if (isCounting())
         return;
     m_deadline = m_time.now().addSecs(Seconds);
-    CountLabel->setText(countText(Seconds));
+    m_countLabel->setText(countText(Seconds));
     // In the middle of the screen, where a person at the machine looks first.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -78,7 +78,7 @@ void PowerOffCountdown::tick(const QDateTime &now)
         finish(true);
         return;
     }
-    CountLabel->setText(countText(int(qMin<qint64>(Seconds, (left + 999) / 1000))));
+    m_countLabel->setText(countText(int(qMin<qint64>(Seconds, (left + 999) / 1000))));
 }
 
 void PowerOffCountdown::PowerOffNowButtonClick()

@@ -29,9 +29,9 @@ public:
     /// "Morvane将在N秒后关闭计算机"
     static QString countText(int seconds);
 
-    QLabel *CountLabel = nullptr;
-    QPushButton *PowerOffNowButton = nullptr;
-    QPushButton *CancelButton = nullptr;
+    QLabel *CountLabel() const { return m_countLabel; }
+    QPushButton *PowerOffNowButton() const { return m_powerOffNowButton; }
+    QPushButton *CancelButton() const { return m_cancelButton; }
 
     void PowerOffNowButtonClick();
     void CancelButtonClick();
@@ -44,6 +44,9 @@ private:
     void tick(const QDateTime &now);
     void finish(bool powerOff);
 
+    QLabel *m_countLabel = nullptr;
+    QPushButton *m_powerOffNowButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
     const TimeSource &m_time;
     PowerOff &m_powerOff;
     QDateTime m_deadline;

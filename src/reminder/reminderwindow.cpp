@@ -46,35 +46,35 @@ ReminderWindow::ReminderWindow(ClockControl &clock, QWidget *parent)
     setPalette(face);
     setAutoFillBackground(true);
 
-    AlarmInfoMemo = new QPlainTextEdit(this);
-    AlarmInfoMemo->setObjectName(QStringLiteral("AlarmInfoMemo"));
-    AlarmInfoMemo->setReadOnly(true);
-    AlarmInfoMemo->setFrameShape(QFrame::StyledPanel);
-    QPalette white = AlarmInfoMemo->palette();
+    m_alarmInfoMemo = new QPlainTextEdit(this);
+    m_alarmInfoMemo->setObjectName(QStringLiteral("AlarmInfoMemo"));
+    m_alarmInfoMemo->setReadOnly(true);
+    m_alarmInfoMemo->setFrameShape(QFrame::StyledPanel);
+    QPalette white = m_alarmInfoMemo->palette();
     for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
         white.setColor(group, QPalette::Base, Qt::white);
-    AlarmInfoMemo->setPalette(white);
+    m_alarmInfoMemo->setPalette(white);
 
     m_counterText = counterText(0);
-    UnCheckAlarmLabel = new QLabel(m_counterText, this);
-    UnCheckAlarmLabel->setObjectName(QStringLiteral("UnCheckAlarmLabel"));
-    UnCheckAlarmLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette red = UnCheckAlarmLabel->palette();
+    m_unCheckAlarmLabel = new QLabel(m_counterText, this);
+    m_unCheckAlarmLabel->setObjectName(QStringLiteral("UnCheckAlarmLabel"));
+    m_unCheckAlarmLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette red = m_unCheckAlarmLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    UnCheckAlarmLabel->setPalette(red);
+    m_unCheckAlarmLabel->setPalette(red);
 
-    CheckButton = new QPushButton(QStringLiteral("知道了"), this);
-    CheckButton->setObjectName(QStringLiteral("CheckButton"));
-    connect(CheckButton, &QPushButton::clicked, this, &ReminderWindow::CheckButtonClick);
+    m_checkButton = new QPushButton(QStringLiteral("知道了"), this);
+    m_checkButton->setObjectName(QStringLiteral("CheckButton"));
+    connect(m_checkButton, &QPushButton::clicked, this, &ReminderWindow::CheckButtonClick);
 
-    SnoozeBox = new QComboBox(this);
-    SnoozeBox->setObjectName(QStringLiteral("SnoozeBox"));
+    m_snoozeBox = new QComboBox(this);
+    m_snoozeBox->setObjectName(QStringLiteral("SnoozeBox"));
     for (const int minutes : SnoozeMinutes)
-        SnoozeBox->addItem(QStringLiteral("%1分钟").arg(minutes), minutes);
-    SnoozeBox->setCurrentIndex(1);
-    SnoozeButton = new QPushButton(QStringLiteral("稍后提醒"), this);
-    SnoozeButton->setObjectName(QStringLiteral("SnoozeButton"));
-    connect(SnoozeButton, &QPushButton::clicked, this, &ReminderWindow::SnoozeButtonClick);
+        m_snoozeBox->addItem(QStringLiteral("%1分钟").arg(minutes), minutes);
+    m_snoozeBox->setCurrentIndex(1);
+    m_snoozeButton = new QPushButton(QStringLiteral("稍后提醒"), this);
+    m_snoozeButton->setObjectName(QStringLiteral("SnoozeButton"));
+    connect(m_snoozeButton, &QPushButton::clicked, this, &ReminderWindow::SnoozeButtonClick);
     fitMemoFont();
 
     // The title bar's only button: it hides the window and leaves the tray icon as it is.
@@ -122,10 +122,10 @@ void ReminderWindow::startAfresh()
 {
     // Once the window was hidden, acknowledged or closed, the next reminder starts a new list.
     if (isVisible()) {
-        ++UnCheckCount;
+        ++m_unCheckCount;
         return;
     }
-    UnCheckCount = 0;
+    m_unCheckCount = 0;
     m_lines.clear();
     m_missedLines.clear();
     m_onTime.clear();
@@ -149,7 +149,7 @@ void ReminderWindow::addMissed(const QVector<DueReminder> &missed)
         return;
     // The first joins the list as a reminder would; each further one counts as one more.
     startAfresh();
-    UnCheckCount += int(missed.size()) - 1;
+    m_unCheckCount += int(missed.size()) - 1;
     for (const DueReminder &plan : missed)
         m_missedLines.append(missedLine(plan));
     showText(m_lines.size() + (m_lines.isEmpty() ? 0 : 1));
@@ -164,15 +164,15 @@ void ReminderWindow::showText(int scrollToLine)
         lines.append(MissedHeading);
         lines.append(m_missedLines);
     }
-    AlarmInfoMemo->setPlainText(memoText(lines));
+    m_alarmInfoMemo->setPlainText(memoText(lines));
     // The newest reminder shows at the top of the memo: count the memo blocks of the lines before it.
     int block = 0;
     for (int i = 0; i < qMin(scrollToLine, int(lines.size())); ++i)
         block += lines[i].count(QLatin1Char('\n')) + 1;
-    QTextCursor cursor(AlarmInfoMemo->document()->findBlockByNumber(block));
-    AlarmInfoMemo->setTextCursor(cursor);
-    AlarmInfoMemo->verticalScrollBar()->setValue(block);
-    m_counterText = counterText(UnCheckCount);
+    QTextCursor cursor(m_alarmInfoMemo->document()->findBlockByNumber(block));
+    m_alarmInfoMemo->setTextCursor(cursor);
+    m_alarmInfoMemo->verticalScrollBar()->setValue(block);
+    m_counterText = counterText(m_unCheckCount);
     elideCounter();
     show();
     raise();
@@ -187,29 +187,29 @@ void ReminderWindow::CheckButtonClick()
 void ReminderWindow::SnoozeButtonClick()
 {
     if (m_snooze && !m_onTime.isEmpty())
-        m_snooze(m_onTime, SnoozeBox->currentData().toInt());
+        m_snooze(m_onTime, m_snoozeBox->currentData().toInt());
     CheckButtonClick();
 }
 
 void ReminderWindow::fitMemoFont()
 {
     // The separator is one line at the designed width: the memo's font shrinks until forty "=" fit.
-    QFont font = AlarmInfoMemo->font();
-    const int room = 347 - 2 * AlarmInfoMemo->frameWidth()
-        - 2 * int(AlarmInfoMemo->document()->documentMargin())
-        - AlarmInfoMemo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
+    QFont font = m_alarmInfoMemo->font();
+    const int room = 347 - 2 * m_alarmInfoMemo->frameWidth()
+        - 2 * int(m_alarmInfoMemo->document()->documentMargin())
+        - m_alarmInfoMemo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
     const QString rule = Separator.trimmed();
     if (font.pixelSize() <= 0)
         font.setPixelSize(QFontInfo(font).pixelSize());
     while (font.pixelSize() > 9 && QFontMetrics(font).horizontalAdvance(rule) > room)
         font.setPixelSize(font.pixelSize() - 1);
-    AlarmInfoMemo->setFont(font);
+    m_alarmInfoMemo->setFont(font);
 }
 
 void ReminderWindow::elideCounter()
 {
-    UnCheckAlarmLabel->setText(UnCheckAlarmLabel->fontMetrics().elidedText(
-        m_counterText, Qt::ElideRight, UnCheckAlarmLabel->width()));
+    m_unCheckAlarmLabel->setText(m_unCheckAlarmLabel->fontMetrics().elidedText(
+        m_counterText, Qt::ElideRight, m_unCheckAlarmLabel->width()));
 }
 
 void ReminderWindow::showWindow()
@@ -246,15 +246,15 @@ void ReminderWindow::resizeEvent(QResizeEvent *event)
     const int w = width();
     const int buttonX = qMax(16, w - 117);
     const bool counterBeside = buttonX - 31 >= 120;
-    AlarmInfoMemo->setGeometry(16, 40, qMax(0, w - 34), counterBeside ? 121 : 91);
-    CheckButton->setGeometry(buttonX, 176, 96, 25);
-    SnoozeButton->setGeometry(buttonX, 207, 96, 25);
-    SnoozeBox->setGeometry(buttonX - 78, 207, 72, 25);
-    SnoozeBox->setVisible(buttonX - 78 >= 16);
+    m_alarmInfoMemo->setGeometry(16, 40, qMax(0, w - 34), counterBeside ? 121 : 91);
+    m_checkButton->setGeometry(buttonX, 176, 96, 25);
+    m_snoozeButton->setGeometry(buttonX, 207, 96, 25);
+    m_snoozeBox->setGeometry(buttonX - 78, 207, 72, 25);
+    m_snoozeBox->setVisible(buttonX - 78 >= 16);
     if (counterBeside)
-        UnCheckAlarmLabel->setGeometry(16, 176, qMin(233, buttonX - 31), 25);
+        m_unCheckAlarmLabel->setGeometry(16, 176, qMin(233, buttonX - 31), 25);
     else
-        UnCheckAlarmLabel->setGeometry(16, 140, qMax(0, w - 32), 25);
+        m_unCheckAlarmLabel->setGeometry(16, 140, qMax(0, w - 32), 25);
     elideCounter();
     m_closeButton->setGeometry(w - 26, 4, 20, 20);
 }

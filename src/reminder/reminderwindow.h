@@ -60,12 +60,13 @@ public:
     /// One line of the missed list: the name and the date and time it was due.
     static QString missedLine(const DueReminder &missed);
 
-    int UnCheckCount = 0;
-    QPlainTextEdit *AlarmInfoMemo = nullptr;
-    QLabel *UnCheckAlarmLabel = nullptr;
-    QPushButton *CheckButton = nullptr;
-    QComboBox *SnoozeBox = nullptr;
-    QPushButton *SnoozeButton = nullptr;
+    /// The count the label shows of reminders not yet acknowledged.
+    int UnCheckCount() const { return m_unCheckCount; }
+    QPlainTextEdit *AlarmInfoMemo() const { return m_alarmInfoMemo; }
+    QLabel *UnCheckAlarmLabel() const { return m_unCheckAlarmLabel; }
+    QPushButton *CheckButton() const { return m_checkButton; }
+    QComboBox *SnoozeBox() const { return m_snoozeBox; }
+    QPushButton *SnoozeButton() const { return m_snoozeButton; }
 
     /// The acknowledgement: hides the window and stops the tray icon's animation, which shows its resting
     /// picture again.
@@ -87,6 +88,12 @@ private:
     void elideCounter();
 
     ClockControl &m_clock;
+    int m_unCheckCount = 0;
+    QPlainTextEdit *m_alarmInfoMemo = nullptr;
+    QLabel *m_unCheckAlarmLabel = nullptr;
+    QPushButton *m_checkButton = nullptr;
+    QComboBox *m_snoozeBox = nullptr;
+    QPushButton *m_snoozeButton = nullptr;
     QStringList m_lines;
     QStringList m_missedLines;
     QVector<DueReminder> m_onTime;

@@ -17,8 +17,8 @@ private slots:
         QVERIFY(factory.m_created.isEmpty());
         windows.showCalendar();
         QCOMPARE(factory.m_created, QStringList { QStringLiteral("task") });
-        windows.showOptionPage(0);
-        windows.showOptionPage(1);
+        windows.showOptionPage(OptionPage::General);
+        windows.showOptionPage(OptionPage::Look);
         windows.showCalendar();
         QCOMPARE(factory.m_created,
             (QStringList { QStringLiteral("task"), QStringLiteral("option"), QStringLiteral("preview") }));
@@ -31,7 +31,7 @@ private slots:
         FakeClockControl clock(&factory);
         CompanionWindows &windows = clock.companions();
         windows.showCalendar();
-        windows.showOptionPage(1);
+        windows.showOptionPage(OptionPage::Look);
         QVERIFY(!factory.m_created.contains(QStringLiteral("alarm")));
         CompanionWindow *first = windows.alarmForm();
         QVERIFY(first);
@@ -44,7 +44,7 @@ private slots:
         FakeCompanionFactory factory;
         FakeClockControl clock(&factory);
         CompanionWindows &windows = clock.companions();
-        windows.showOptionPage(1);
+        windows.showOptionPage(OptionPage::Look);
         QVERIFY(windows.optionShown() && windows.prevShown());
         factory.m_log.clear();
         fake(windows.optionForm())->closeByUser();
@@ -53,7 +53,7 @@ private slots:
 
         // The next command shows both again.
         factory.m_log.clear();
-        windows.showOptionPage(1);
+        windows.showOptionPage(OptionPage::Look);
         QVERIFY(factory.m_log.contains(QStringLiteral("option show")));
         QVERIFY(factory.m_log.contains(QStringLiteral("preview show")));
     }
@@ -77,13 +77,13 @@ private slots:
         FakeClockControl clock(&factory);
         CompanionWindows &windows = clock.companions();
         const QDateTime now(QDate(2026, 12, 13), QTime(10, 0));
-        windows.showOptionPage(0);
+        windows.showOptionPage(OptionPage::General);
         windows.tick(now);
         QCOMPARE(fake(windows.prevForm())->m_ticks, 0);
-        windows.showOptionPage(1);
+        windows.showOptionPage(OptionPage::Look);
         windows.tick(now);
         QCOMPARE(fake(windows.prevForm())->m_ticks, 1);
-        windows.showOptionPage(0);
+        windows.showOptionPage(OptionPage::General);
         windows.tick(now);
         QCOMPARE(fake(windows.prevForm())->m_ticks, 1);
     }
@@ -92,7 +92,7 @@ private slots:
     {
         FakeClockControl clock;
         CompanionWindows &windows = clock.companions();
-        windows.showOptionPage(1);
+        windows.showOptionPage(OptionPage::Look);
         windows.showCalendar();
         windows.tick(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
         QVERIFY(!windows.taskForm() && !windows.optionForm() && !windows.prevForm());

@@ -57,7 +57,7 @@ public:
     /// Opens the look page as the clock menu's "编辑外观" does.
     void openLookPage()
     {
-        form->setPage(OptionForm::LookPage);
+        form->setPage(OptionPage::Look);
         form->show();
     }
 

@@ -18,11 +18,11 @@ public:
     explicit EditorFactory(EditorWindows &windows)
         : m_windows(windows)
     { }
-    std::unique_ptr<CompanionWindow> createOptionForm(ClockControl &clock) override
+    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock) override
     {
         return m_windows.createOptionForm(clock);
     }
-    std::unique_ptr<CompanionWindow> createPrevForm(ClockControl &clock) override
+    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock) override
     {
         return m_windows.createPrevForm(clock);
     }
@@ -59,13 +59,13 @@ private slots:
     void editSkinOpensTheLookPageWithThePreviewAtItsRight()
     {
         Editor e;
-        e.clock.companions().showOptionPage(OptionForm::LookPage);
+        e.clock.companions().showOptionPage(OptionPage::Look);
         OptionForm *form = e.windows.optionForm();
         PrevForm *preview = e.windows.prevForm();
         QVERIFY(form && preview);
         form->move(100, 80);
         QVERIFY(form->isVisible());
-        QCOMPARE(form->page(), int(OptionForm::LookPage));
+        QCOMPARE(form->page(), OptionPage::Look);
         QVERIFY(preview->isVisible());
         QVERIFY(e.clock.companions().optionShown() && e.clock.companions().prevShown());
 
@@ -74,7 +74,7 @@ private slots:
         QVERIFY(!preview->isVisible());
         form->hide();
         form->move(100, 80);
-        e.clock.companions().showOptionPage(OptionForm::LookPage);
+        e.clock.companions().showOptionPage(OptionPage::Look);
         const QRect editor = form->frameGeometry();
         QCOMPARE(preview->pos(), QPoint(editor.left() + editor.width(), editor.top()));
         QCOMPARE(editor.width(), 332);
@@ -83,7 +83,7 @@ private slots:
     void closingTheOptionsWindowClosesThePreview()
     {
         Editor e;
-        e.clock.companions().showOptionPage(OptionForm::LookPage);
+        e.clock.companions().showOptionPage(OptionPage::Look);
         e.windows.optionForm()->close();
         QVERIFY(!e.clock.companions().optionShown());
         QVERIFY(!e.clock.companions().prevShown());
@@ -93,9 +93,9 @@ private slots:
     void generalPageClosesThePreview()
     {
         Editor e;
-        e.clock.companions().showOptionPage(OptionForm::LookPage);
-        e.clock.companions().showOptionPage(OptionForm::GeneralPage);
-        QCOMPARE(e.windows.optionForm()->page(), int(OptionForm::GeneralPage));
+        e.clock.companions().showOptionPage(OptionPage::Look);
+        e.clock.companions().showOptionPage(OptionPage::General);
+        QCOMPARE(e.windows.optionForm()->page(), OptionPage::General);
         QVERIFY(e.windows.optionForm()->isVisible());
         QVERIFY(!e.windows.prevForm()->isVisible());
     }
@@ -104,7 +104,7 @@ private slots:
     {
         Editor e;
         e.clock.m_look.TimeFormat = QStringLiteral("hh:nn:ss");
-        e.clock.companions().showOptionPage(OptionForm::LookPage);
+        e.clock.companions().showOptionPage(OptionPage::Look);
         e.clock.companions().tick(e.time.now());
         QCOMPARE(e.windows.prevForm()->label().text, QStringLiteral("09:08:07"));
         auto *format = e.windows.optionForm()->findChild<QComboBox *>(QStringLiteral("TimeFormat"));

@@ -102,6 +102,26 @@ class TestOptionBinding : public QObject
     void press(EditorFixture &f, const QString &button) { f.control<QPushButton>(button)->click(); }
 
 private slots:
+    void everyLookPropertyHasItsControlAndEveryNumberBoxItsRow()
+    {
+        EditorFixture f;
+        int numberBoxes = 0;
+        for (const LookProperty &property : lookProperties()) {
+            auto *control = f.form->findChild<QWidget *>(QLatin1String(property.name));
+            QVERIFY2(control, property.name);
+            if (auto *box = qobject_cast<NumberBox *>(control)) {
+                ++numberBoxes;
+                QCOMPARE(box->minimum(), property.minimum);
+                QCOMPARE(box->maximum(), property.maximum);
+                QCOMPARE(box->value(), property.defaultNumber);
+            } else if (auto *track = qobject_cast<QSlider *>(control)) {
+                QCOMPARE(track->minimum(), property.minimum);
+                QCOMPARE(track->maximum(), property.maximum);
+            }
+        }
+        QCOMPARE(numberBoxes, 7);
+    }
+
     void reloadTakesEveryControlFromTheClock()
     {
         EditorFixture f;
@@ -341,7 +361,7 @@ private slots:
         f.clock.m_settings.AutoHideTime = 900;
         f.clock.m_settings.AlarmWavFile = QStringLiteral("/sounds/a.wav");
         f.clock.m_settings.DisOCHint = true;
-        f.form->setPage(OptionForm::GeneralPage);
+        f.form->setPage(OptionPage::General);
         f.form->show();
         QVERIFY(!f.control<QCheckBox>(QStringLiteral("AutoRun"))->isChecked());
         QCOMPARE(f.control<NumberBox>(QStringLiteral("AutoHideTime"))->value(), 600);

@@ -94,16 +94,16 @@ void TstPlannerRules::editingModes()
     QFETCH(bool, editing);
     QFETCH(int, planType);
     QFETCH(QStringList, enabled);
-    QCOMPARE(PageEditing::enabledControls(page, editing, planType), enabled);
+    QCOMPARE(PageEditing::enabledControls(PlannerPage(page), editing, planTypeAt(planType)), enabled);
 }
 
 void TstPlannerRules::modesCoverEveryControlOfThePage()
 {
     for (int page = 1; page <= 3; ++page) {
-        QStringList both
-            = PageEditing::enabledControls(page, false, 2) + PageEditing::enabledControls(page, true, 2);
+        QStringList both = PageEditing::enabledControls(PlannerPage(page), false, PlanType::OpenFile)
+            + PageEditing::enabledControls(PlannerPage(page), true, PlanType::OpenFile);
         both.sort();
-        QStringList all = PageEditing::controls(page);
+        QStringList all = PageEditing::controls(PlannerPage(page));
         all.sort();
         QCOMPARE(both, all);
     }
@@ -137,7 +137,7 @@ void TstPlannerRules::planChecks()
     QFETCH(int, type);
     QFETCH(QString, file);
     QFETCH(QString, message);
-    QCOMPARE(EntryChecks::plan(name, type, file), message);
+    QCOMPARE(EntryChecks::plan(name, planTypeAt(type), file), message);
 }
 
 void TstPlannerRules::noteChecks_data()

@@ -152,7 +152,7 @@ private slots:
             reminded ? QStringList { QStringLiteral("plan|第一行\n第二行") } : QStringList());
         if (reminded) {
             QVERIFY(m_factory->m_window->isVisible());
-            QCOMPARE(m_factory->m_window->AlarmInfoMemo->toPlainText(),
+            QCOMPARE(m_factory->m_window->AlarmInfoMemo()->toPlainText(),
                 QStringLiteral("提醒: plan\n时间: 09:00:30\n\n\n第一行\n第二行"));
         }
         // A power-off waits a minute for the user, who can say no.
@@ -162,7 +162,7 @@ private slots:
         if (countdown) {
             QVERIFY(countdown->isVisible());
             QVERIFY(QRegularExpression(QStringLiteral("^Morvane将在5[89]秒后关闭计算机$"))
-                        .match(countdown->CountLabel->text())
+                        .match(countdown->CountLabel()->text())
                         .hasMatch());
             tickUntil(QTime(9, 1, 29));
             QCOMPARE(m_powerOff.m_calls, 0);
@@ -184,10 +184,10 @@ private slots:
         fireAt(form, QTime(9, 0, 10));
         fireAt(form, QTime(9, 0, 20));
         ReminderWindow *window = m_factory->m_window;
-        QCOMPARE(window->UnCheckAlarmLabel->text(), QStringLiteral("未被确认的提醒: 1个"));
-        QVERIFY(window->AlarmInfoMemo->toPlainText().contains(
+        QCOMPARE(window->UnCheckAlarmLabel()->text(), QStringLiteral("未被确认的提醒: 1个"));
+        QVERIFY(window->AlarmInfoMemo()->toPlainText().contains(
             QStringLiteral("========================================")));
-        window->CheckButton->click();
+        window->CheckButton()->click();
         QVERIFY(!m_clock->m_trayAnimated);
         QVERIFY(!form.scheduler().isArmed());
         QVERIFY(!form.findNextAlarmButton()->isEnabled());
@@ -308,7 +308,7 @@ private slots:
         fireAt(*m_form, QTime(9, 0, 30));
         PowerOffCountdown *countdown = m_alarms->countdown();
         QVERIFY(countdown && countdown->isVisible());
-        countdown->CancelButton->click();
+        countdown->CancelButton()->click();
         tickUntil(QTime(9, 3));
         QCOMPARE(m_powerOff.m_calls, 0);
         QVERIFY(!countdown->isVisible());
@@ -316,7 +316,7 @@ private slots:
         addPlan(QStringLiteral("off again"), Shutdown, Pending, Once, QTime(9, 5));
         m_alarms->ArmNextPlan();
         fireAt(*m_form, QTime(9, 5));
-        countdown->PowerOffNowButton->click();
+        countdown->PowerOffNowButton()->click();
         QCOMPARE(m_powerOff.m_calls, 1);
         tickUntil(QTime(9, 7));
         QCOMPARE(m_powerOff.m_calls, 1);
@@ -329,10 +329,10 @@ private slots:
         addPlan(QStringLiteral("关机"), Shutdown, Pending, Once, QTime(8, 45));
         startAlarms();
         QTRY_VERIFY(m_factory->m_window && m_factory->m_window->isVisible());
-        const QString memo = m_factory->m_window->AlarmInfoMemo->toPlainText();
+        const QString memo = m_factory->m_window->AlarmInfoMemo()->toPlainText();
         QCOMPARE(
             memo, QStringLiteral("错过的提醒:\n昨天的会  2026-12-13 08:30:00\n关机  2026-12-14 08:45:00"));
-        QCOMPARE(m_factory->m_window->UnCheckCount, 1);
+        QCOMPARE(m_factory->m_window->UnCheckCount(), 1);
         QVERIFY(m_clock->m_trayAnimated);
         QCOMPARE(m_clock->m_reminderSounds, 0);
         QCOMPARE(m_powerOff.m_calls, 0);
@@ -349,8 +349,8 @@ private slots:
         start();
         fireAt(*m_form, QTime(9, 0, 30));
         ReminderWindow *window = m_factory->m_window;
-        QCOMPARE(window->SnoozeBox->currentText(), QStringLiteral("10分钟"));
-        window->SnoozeButton->click();
+        QCOMPARE(window->SnoozeBox()->currentText(), QStringLiteral("10分钟"));
+        window->SnoozeButton()->click();
         QVERIFY(!window->isVisible());
         QVERIFY(!m_clock->m_trayAnimated);
         TableCursor plans(m_alarms->store(), TableDefinition::plans());
@@ -360,7 +360,7 @@ private slots:
         tickUntil(QTime(9, 10, 33));
         QVERIFY(window->isVisible());
         QCOMPARE(
-            window->AlarmInfoMemo->toPlainText(), QStringLiteral("提醒: 喝水\n时间: 09:10:32\n\n\n一杯"));
+            window->AlarmInfoMemo()->toPlainText(), QStringLiteral("提醒: 喝水\n时间: 09:10:32\n\n\n一杯"));
         QCOMPARE(m_clock->m_reminderSounds, 2);
     }
 

@@ -54,10 +54,10 @@ private slots:
         QCOMPARE(window.size(), QSize(381, 240));
         QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(window.CheckButton->text(), QStringLiteral("知道了"));
-        QCOMPARE(window.UnCheckAlarmLabel->text(), QStringLiteral("未被确认的提醒: 0个"));
-        QCOMPARE(window.UnCheckCount, 0);
-        QVERIFY(window.AlarmInfoMemo->isReadOnly());
+        QCOMPARE(window.CheckButton()->text(), QStringLiteral("知道了"));
+        QCOMPARE(window.UnCheckAlarmLabel()->text(), QStringLiteral("未被确认的提醒: 0个"));
+        QCOMPARE(window.UnCheckCount(), 0);
+        QVERIFY(window.AlarmInfoMemo()->isReadOnly());
         QVERIFY(!window.isVisible());
     }
 
@@ -155,13 +155,13 @@ private slots:
             if (step.startsWith(QStringLiteral("remind ")))
                 window.addReminder(step.mid(7), QTime(8, 0), QString());
             else if (step == QStringLiteral("acknowledge"))
-                window.CheckButton->click();
+                window.CheckButton()->click();
             else
                 window.findChild<QToolButton *>(QStringLiteral("CloseButton"))->click();
         }
-        QCOMPARE(window.AlarmInfoMemo->toPlainText(), memo);
-        QCOMPARE(window.UnCheckAlarmLabel->text(), label);
-        QCOMPARE(window.UnCheckCount, count);
+        QCOMPARE(window.AlarmInfoMemo()->toPlainText(), memo);
+        QCOMPARE(window.UnCheckAlarmLabel()->text(), label);
+        QCOMPARE(window.UnCheckCount(), count);
     }
 
     void missedPlansFollowTheRemindersThatCameOnTime()
@@ -173,11 +173,11 @@ private slots:
             { QStringLiteral("周报"), QDateTime(QDate(2026, 12, 14), QTime(17, 30, 5)), {} } });
         window.addReminder(QStringLiteral("B"), QTime(8, 0), QString());
         const QString separator = QStringLiteral("\n\n") + Rule + QStringLiteral("\n\n");
-        QCOMPARE(window.AlarmInfoMemo->toPlainText(),
+        QCOMPARE(window.AlarmInfoMemo()->toPlainText(),
             QStringLiteral("提醒: A\n时间: 08:00:00\n\n") + separator
                 + QStringLiteral("提醒: B\n时间: 08:00:00\n\n")
                 + QStringLiteral("\n\n错过的提醒:\n早会  2026-12-13 09:00:00\n周报  2026-12-14 17:30:05"));
-        QCOMPARE(window.UnCheckCount, 3);
+        QCOMPARE(window.UnCheckCount(), 3);
     }
 
     void theSeparatorIsOneLineAndTheCounterStaysReadable_data()
@@ -196,18 +196,18 @@ private slots:
             window.addReminder(QStringLiteral("R%1").arg(i), QTime(8, 0), QString());
         window.resize(width, window.height());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QLabel *label = window.UnCheckAlarmLabel;
+        QLabel *label = window.UnCheckAlarmLabel();
         QVERIFY(label->isVisible() && label->width() >= 90);
-        QVERIFY(!label->geometry().intersects(window.CheckButton->geometry()));
+        QVERIFY(!label->geometry().intersects(window.CheckButton()->geometry()));
         QVERIFY(label->text().startsWith(QStringLiteral("未被确认")));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
         if (width == 381) {
             QCOMPARE(label->text(), QStringLiteral("未被确认的提醒: 11个"));
-            const QPlainTextEdit *memo = window.AlarmInfoMemo;
+            const QPlainTextEdit *memo = window.AlarmInfoMemo();
             QVERIFY(memo->fontMetrics().horizontalAdvance(Rule) <= memo->viewport()->width());
         }
         // The newest reminder is scrolled into view.
-        QVERIFY(window.AlarmInfoMemo->verticalScrollBar()->value() > 0);
+        QVERIFY(window.AlarmInfoMemo()->verticalScrollBar()->value() > 0);
     }
 
     void acknowledgingHidesAndStopsTheTray()
@@ -217,7 +217,7 @@ private slots:
         clock.setTrayAnimated(true);
         window.addReminder(QStringLiteral("A"), QTime(8, 0), QString());
         QVERIFY(window.isVisible());
-        window.CheckButton->click();
+        window.CheckButton()->click();
         QVERIFY(!window.isVisible());
         QVERIFY(!clock.m_trayAnimated);
     }

@@ -7,9 +7,10 @@
 #include <functional>
 #include <memory>
 
-/// A window beside the clock that records what the clock asks of it in a shared log ("option show").
+/// A window beside the clock, of the editor's kind so that it stands for any of them, that records what
+/// the clock asks of it in a shared log ("option show").
 /// Closing it reports the close, as the real windows' close handlers do.
-class FakeCompanion : public CompanionWindow
+class FakeCompanion : public EditorCompanion
 {
 public:
     FakeCompanion(QString name, QStringList *log)
@@ -35,10 +36,10 @@ public:
         record(QStringLiteral("place %1,%2").arg(topLeft.x()).arg(topLeft.y()));
     }
     void reload() override { record(QStringLiteral("reload")); }
-    void setPage(int page) override
+    void setPage(OptionPage page) override
     {
-        m_page = page;
-        record(QStringLiteral("page %1").arg(page));
+        m_page = int(page);
+        record(QStringLiteral("page %1").arg(m_page));
     }
     void tick(const QDateTime &) override { ++m_ticks; }
 
@@ -68,11 +69,11 @@ public:
     {
         return make(QStringLiteral("task"), clock);
     }
-    std::unique_ptr<CompanionWindow> createOptionForm(ClockControl &clock) override
+    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock) override
     {
         return make(QStringLiteral("option"), clock);
     }
-    std::unique_ptr<CompanionWindow> createPrevForm(ClockControl &clock) override
+    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock) override
     {
         return make(QStringLiteral("preview"), clock);
     }
@@ -81,7 +82,7 @@ public:
         return make(QStringLiteral("alarm"), clock);
     }
 
-    std::unique_ptr<CompanionWindow> make(const QString &name, ClockControl &clock)
+    std::unique_ptr<FakeCompanion> make(const QString &name, ClockControl &clock)
     {
         m_created.append(name);
         m_clock = &clock;
