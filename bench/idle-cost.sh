@@ -24,16 +24,9 @@ stop_all() {
 }
 trap stop_all EXIT
 
-exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb_pid=$!
-while [ ! -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$work/program"
-chmod 700 "$XDG_RUNTIME_DIR"
-cp -r "${TARROWIN_BENCH_PROGRAM_DIR:-build/bin}/." "$work/program/"
-rm -f "$work/program/csk/Default.csk"
+source bench/lib.sh
+start_xvfb "$work"
+prepare_program "$work" "${TARROWIN_BENCH_PROGRAM_DIR:-build/bin}"
 
 now_ns() { date +%s%N; }
 mapped() { xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }
@@ -61,21 +54,7 @@ start() {
     startup_of[$name]=$((($(now_ns) - begin) / 1000000))
 }
 
-if [ "${TARROWIN_BENCH_PLANS:-0}" -gt 0 ]; then
-    # A first start makes the file; the plans go in while the program is not running.
-    "$work/program/tarrowin" > /dev/null 2>&1 &
-    first=$!
-    until [ -s "$work/program/Data.edb" ]; do sleep 0.1; done
-    sleep 1
-    kill "$first"
-    wait "$first" 2>/dev/null || true
-    sqlite3 "$work/program/Data.edb" "INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\",
-        \"状态\") VALUES (date('now'), '23:59:59.000', '任务提醒', '每日定时执行', '晚安', '未执行');
-        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${TARROWIN_BENCH_PLANS})
-        INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\", \"状态\")
-        SELECT date('now', '+10 days'), printf('%02d:%02d:%02d.000', i % 24, i % 60, i % 59), '任务提醒',
-        '每周当日定时执行', 'plan ' || i, '未执行' FROM n"
-fi
+[ "${TARROWIN_BENCH_PLANS:-0}" -eq 0 ] || make_plans "$work/program" "$TARROWIN_BENCH_PLANS"
 start tarrowin '^Morvane$' "$work/program/tarrowin"
 start floor '^Tarrowin floor$' build/bench/bench_labelclock
 start xclock '^xclock$' xclock -digital -update 1
@@ -89,14 +68,20 @@ declare -A cpu_start
 for name in "${names[@]}"; do cpu_start[$name]=$(cpu_ns "${pid_of[$name]}"); done
 sleep "$seconds"
 
-printf '%-10s %12s %14s %10s %10s\n' program "start-up ms" "CPU s/minute" "RSS MiB" "PSS MiB"
+printf '%-10s %12s %14s %10s %10s %10s\n' program "start-up ms" "CPU s/minute" "RSS MiB" "PSS MiB" "anon MiB"
+declare -A figures_of
 for name in "${names[@]}"; do
     pid=${pid_of[$name]}
     used=$(($(cpu_ns "$pid") - cpu_start[$name]))
-    awk -v n="$name" -v s="${startup_of[$name]}" -v c="$used" -v secs="$seconds" \
-        -v r="$(kib "$pid" Rss)" -v p="$(kib "$pid" Pss)" \
-        'BEGIN { printf "%-10s %12d %14.4f %10.1f %10.1f\n", n, s, c / 1e9 * 60 / secs, r / 1024, p / 1024 }'
+    figures_of[$name]="${startup_of[$name]} $(awk -v c="$used" -v secs="$seconds" 'BEGIN { print c / 1e9 * 60 / secs }') \
+$(kib "$pid" Rss) $(kib "$pid" Pss) $(kib "$pid" Anonymous)"
+    awk -v n="$name" -v f="${figures_of[$name]}" 'BEGIN { split(f, v, " ");
+        printf "%-10s %12d %14.4f %10.1f %10.1f %10.1f\n", n, v[1], v[2], v[3] / 1024, v[4] / 1024, v[5] / 1024 }'
 done
+# The clock against the floor, as the goals are put.
+awk -v t="${figures_of[tarrowin]}" -v f="${figures_of[floor]}" 'BEGIN { split(t, a, " "); split(f, b, " ");
+    printf "%-10s %+12d %+13.0f%% %+10.1f %+10.1f %+10.1f\n", "difference", a[1] - b[1],
+        (a[2] / b[2] - 1) * 100, (a[3] - b[3]) / 1024, (a[4] - b[4]) / 1024, (a[5] - b[5]) / 1024 }'
 if [ -n "${TARROWIN_BENCH_SMAPS:-}" ]; then
     mkdir -p "$TARROWIN_BENCH_SMAPS"
     for name in "${names[@]}"; do cp "/proc/${pid_of[$name]}/smaps" "$TARROWIN_BENCH_SMAPS/$name.smaps"; done

@@ -1,0 +1,43 @@
+# Shared by the benchmark scripts; sourced, not run.
+
+# start_xvfb WORKDIR: starts an Xvfb of its own on a free display, exports DISPLAY and QT_QPA_PLATFORM and
+# sets xvfb_pid.
+start_xvfb() {
+    exec 5> "$1/display"
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+    xvfb_pid=$!
+    while [ ! -s "$1/display" ]; do sleep 0.1; done
+    export DISPLAY=":$(head -n1 "$1/display")" QT_QPA_PLATFORM=xcb
+}
+
+# prepare_program WORKDIR [FOLDER]: a home and runtime folder of its own, and a copy of the program folder
+# (build/bin unless named) in WORKDIR/program with no skin chosen yet.
+prepare_program() {
+    export HOME="$1/home" XDG_CONFIG_HOME="$1/config" XDG_RUNTIME_DIR="$1/runtime"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$1/program"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    cp -r "${2:-build/bin}/." "$1/program/"
+    rm -f "$1/program/csk/Default.csk"
+}
+
+# fill_plans FILE N: one plan armed for late today and N plans of other days in the clock's "Data.edb".
+fill_plans() {
+    sqlite3 "$1" "INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\",
+        \"状态\") VALUES (date('now'), '23:59:59.000', '任务提醒', '每日定时执行', '晚安', '未执行');
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $2)
+        INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\", \"状态\")
+        SELECT date('now', '+10 days'), printf('%02d:%02d:%02d.000', i % 24, i % 60, i % 59), '任务提醒',
+        '每周当日定时执行', 'plan ' || i, '未执行' FROM n"
+}
+
+# make_plans FOLDER N: a first start of the clock in FOLDER makes its "Data.edb" (and the settings and the
+# skin it keeps); N plans, if N is not 0, go in while it is not running.
+make_plans() {
+    "$1/tarrowin" > /dev/null 2>&1 &
+    local first=$!
+    until [ -s "$1/Data.edb" ]; do sleep 0.1; done
+    sleep 1
+    kill "$first"
+    wait "$first" 2>/dev/null || true
+    [ "$2" -eq 0 ] || fill_plans "$1/Data.edb" "$2"
+}
