@@ -106,10 +106,3 @@ private:
 /// leads to. Empty when the path is there but neither a regular file nor a link to one (a folder, a
 /// device, a named pipe, a dangling link): replacing such a thing would destroy it.
 QString replaceableFile(const QString &path);
-
-/// GBK as Windows code page 936 has it. Characters GBK cannot hold travel as GB18030 four-byte sequences,
-/// so no text is lost on the way through a file.
-namespace Gbk {
-QByteArray encode(const QString &text);
-QString decode(const QByteArray &bytes);
-} // namespace Gbk

@@ -1,4 +1,5 @@
 #include "appearance/appearanceerror.h"
+#include "appearance/gbkcodec.h"
 #include "appearance/inifile.h"
 #include "testsupport/appearanceerrortext.h"
 #include "testsupport/testfiles.h"

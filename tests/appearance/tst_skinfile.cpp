@@ -1,4 +1,5 @@
 #include "appearance/appearanceerror.h"
+#include "appearance/gbkcodec.h"
 #include "appearance/inifile.h"
 #include "appearance/skinfile.h"
 #include "testsupport/appearanceerrortext.h"
