@@ -8,6 +8,8 @@
 // clock menu's entries, as the user's click on it did in the program. Prints figures; asserts nothing.
 //
 // Usage: bench_firstopen [--runs N] [--rows N]   (QT_QPA_PLATFORM chooses the platform; offscreen by default)
+// For a profiler, one run alone: bench_firstopen --make FOLDER [--rows N], then
+// bench_firstopen --open calendar|editor FOLDER.
 #include "clock/companionwindows.h"
 #include "editor/editorwindows.h"
 #include "planner/pageediting.h"
@@ -260,6 +262,11 @@ int main(int argc, char *argv[])
             runs = qMax(1, arguments.at(i + 1).toInt());
         else if (arguments.at(i) == QStringLiteral("--rows"))
             rows = qMax(0, arguments.at(i + 1).toInt());
+    }
+    const qsizetype make = arguments.indexOf(QStringLiteral("--make"));
+    if (make > 0 && make + 1 < arguments.size()) {
+        fillLedger(QDir(arguments.at(make + 1)).filePath(QStringLiteral("Data.edb")), rows);
+        return 0;
     }
     QTemporaryDir folder;
     fillLedger(QDir(folder.path()).filePath(QStringLiteral("Data.edb")), rows);
