@@ -1,8 +1,18 @@
 // The first opening of each window beside the clock, from the menu's command to the window on screen: the
 // calendar tool over a file with 100,000 ledger entries, and the options window with its preview. Each is
-// made by its first command, so this is what a user waits for once. Prints figures; asserts nothing.
+// made by its first command, so this is what a user waits for once.
+//
+// Every opening runs in a fresh process, so that each is a real first opening, and each figure is the
+// median of several runs. Beside the wall time each run gives the CPU time the process spent, which the
+// other work on a shared machine does not inflate. Before the command the process shows a menu with the
+// clock menu's entries, as the user's click on it did in the program. Prints figures; asserts nothing.
+//
+// Usage: bench_firstopen [--runs N] [--rows N]   (QT_QPA_PLATFORM chooses the platform; offscreen by default)
+// For a profiler, one run alone: bench_firstopen --make FOLDER [--rows N], then
+// bench_firstopen --open calendar|editor FOLDER.
 #include "clock/companionwindows.h"
 #include "editor/editorwindows.h"
+#include "planner/pageediting.h"
 #include "planner/planalarms.h"
 #include "planner/plannerstore.h"
 #include "planner/tabledefinition.h"
@@ -11,14 +21,25 @@
 #include "testsupport/fakeservices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 namespace {
+
+const QString OpenOption = QStringLiteral("--open");
+const QString CalendarWindow = QStringLiteral("calendar");
+const QString EditorWindow = QStringLiteral("editor");
 
 void fillLedger(const QString &path, int rows)
 {
@@ -75,17 +96,152 @@ private:
     EditorWindows m_editor;
 };
 
-double shownAfter(const std::function<void()> &command, CompanionWindow *(*window)(CompanionWindows &),
-    CompanionWindows &windows)
+/// Wall and CPU time of one step, in milliseconds.
+struct Cost
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuNow()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+/// Runs `step`, then waits until `window` is on screen and every event it caused was handled.
+Cost costOf(const std::function<void()> &step, const std::function<QWidget *()> &window)
 {
     QElapsedTimer timer;
+    const double cpuBefore = cpuNow();
     timer.start();
-    command();
-    auto *widget = dynamic_cast<QWidget *>(window(windows));
+    step();
+    QWidget *widget = window();
     if (widget && !QTest::qWaitForWindowExposed(widget))
-        std::printf("the window did not show\n");
+        std::fprintf(stderr, "the window did not show\n");
     QCoreApplication::processEvents();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return { double(timer.nsecsElapsed()) / 1e6, cpuNow() - cpuBefore };
+}
+
+/// The clock's menu, shown and closed as the user's click on it leaves the program before its command.
+void showMenu()
+{
+    QMenu menu;
+    for (const char *entry : { "更改外观", "系统设置", "编辑外观", "日历工具", "隐藏时钟", "退出时钟" })
+        menu.addAction(QString::fromUtf8(entry));
+    menu.popup(QPoint(100, 100));
+    if (!QTest::qWaitForWindowExposed(&menu))
+        std::fprintf(stderr, "the menu did not show\n");
+    QCoreApplication::processEvents();
+    menu.close();
+    QCoreApplication::processEvents();
+}
+
+void printCost(const Cost &cost)
+{
+    std::printf(" %.3f %.3f", cost.wall, cost.cpu);
+}
+
+/// One fresh process: opens one window once and prints its costs, "wall cpu" for each step.
+int openOnce(int argc, char *argv[], const QString &which, const QString &folderPath)
+{
+    QApplication app(argc, argv);
+    const QString database = QDir(folderPath).filePath(QStringLiteral("Data.edb"));
+    FakeDialogs dialogs;
+    FakeTimeSource time(QDateTime(QDate(2026, 12, 13), QTime(12, 0)));
+    FakePowerOff powerOff;
+    FakeFileOpener opener;
+    FakeNotifier notifier;
+    Factory factory(dialogs, time, folderPath);
+    FakeClockControl clock(&factory);
+    // The planner's file and its scheduler live from the program's start.
+    PlanAlarmServices services { &dialogs, &time, &powerOff, &opener, &notifier, {}, database };
+    PlanAlarms alarms(clock, services);
+    factory.setAlarms(&alarms);
+    CompanionWindows &windows = clock.companions();
+    showMenu();
+
+    if (which == CalendarWindow) {
+        const auto taskForm = [&]() -> QWidget * { return dynamic_cast<QWidget *>(windows.taskForm()); };
+        printCost(costOf([&] { windows.showCalendar(); }, taskForm));
+        auto *form = dynamic_cast<TaskForm *>(windows.taskForm());
+        if (!form)
+            return 1;
+        form->closeWindow();
+        QCoreApplication::processEvents();
+        printCost(costOf([&] { windows.showCalendar(); }, taskForm));
+        // The ledger's tab, as the user's click on it.
+        printCost(costOf(
+            [&] {
+                form->mainPage()->setCurrentIndex(int(PlannerPage::Ledger));
+                form->mainPage()->currentWidget()->repaint();
+            },
+            taskForm));
+    } else {
+        printCost(costOf([&] { windows.showOptionPage(OptionPage::Look); },
+            [&]() -> QWidget * { return dynamic_cast<QWidget *>(windows.prevForm()); }));
+    }
+    std::printf("\n");
+    return 0;
+}
+
+struct Figures
+{
+    QList<double> wall;
+    QList<double> cpu;
+};
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
+}
+
+QString spread(const QList<double> &values)
+{
+    if (values.isEmpty())
+        return QStringLiteral("no runs");
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return QStringLiteral("%1 (%2–%3)")
+        .arg(median(values), 7, 'f', 1)
+        .arg(*low, 0, 'f', 1)
+        .arg(*high, 0, 'f', 1);
+}
+
+/// Runs one opening in `runs` fresh processes; each gives one figure per step.
+QList<Figures> measure(const QString &which, const QString &folder, int runs)
+{
+    QList<Figures> steps;
+    for (int run = 0; run < runs; ++run) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), { OpenOption, which, folder });
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the %s run failed\n", qPrintable(which));
+            continue;
+        }
+        const QStringList numbers
+            = QString::fromUtf8(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        for (qsizetype i = 0; i + 1 < numbers.size(); i += 2) {
+            if (steps.size() <= i / 2)
+                steps.append(Figures());
+            steps[i / 2].wall.append(numbers.at(i).toDouble());
+            steps[i / 2].cpu.append(numbers.at(i + 1).toDouble());
+        }
+    }
+    return steps;
+}
+
+void printFigures(const char *step, const QList<Figures> &steps, qsizetype index)
+{
+    if (index >= steps.size())
+        return;
+    std::printf("%-52s %-24s %s\n", step, qPrintable(spread(steps.at(index).wall)),
+        qPrintable(spread(steps.at(index).cpu)));
 }
 
 } // namespace
@@ -94,31 +250,35 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    if (argc == 4 && QString::fromLocal8Bit(argv[1]) == OpenOption)
+        return openOnce(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+
+    QCoreApplication app(argc, argv);
+    int runs = 9;
+    int rows = 100000;
+    const QStringList arguments = app.arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == QStringLiteral("--runs"))
+            runs = qMax(1, arguments.at(i + 1).toInt());
+        else if (arguments.at(i) == QStringLiteral("--rows"))
+            rows = qMax(0, arguments.at(i + 1).toInt());
+    }
+    const qsizetype make = arguments.indexOf(QStringLiteral("--make"));
+    if (make > 0 && make + 1 < arguments.size()) {
+        fillLedger(QDir(arguments.at(make + 1)).filePath(QStringLiteral("Data.edb")), rows);
+        return 0;
+    }
     QTemporaryDir folder;
-    const QString database = folder.filePath(QStringLiteral("Data.edb"));
-    fillLedger(database, 100000);
+    fillLedger(QDir(folder.path()).filePath(QStringLiteral("Data.edb")), rows);
 
-    FakeDialogs dialogs;
-    FakeTimeSource time(QDateTime(QDate(2026, 12, 13), QTime(12, 0)));
-    FakePowerOff powerOff;
-    FakeFileOpener opener;
-    FakeNotifier notifier;
-    Factory factory(dialogs, time, folder.path());
-    FakeClockControl clock(&factory);
-    PlanAlarmServices services { &dialogs, &time, &powerOff, &opener, &notifier, {}, database };
-    PlanAlarms alarms(clock, services);
-    factory.setAlarms(&alarms);
-    CompanionWindows &windows = clock.companions();
-
-    const double calendar = shownAfter(
-        [&] { windows.showCalendar(); }, [](CompanionWindows &w) { return w.taskForm(); }, windows);
-    std::printf("calendar tool, first opening at 100,000 ledger entries: %.1f ms\n", calendar);
-    const double editor = shownAfter([&] { windows.showOptionPage(OptionPage::Look); },
-        [](CompanionWindows &w) -> CompanionWindow * { return w.optionForm(); }, windows);
-    std::printf("options window with its preview, first opening: %.1f ms\n", editor);
-    const double again = shownAfter(
-        [&] { windows.showCalendar(); }, [](CompanionWindows &w) { return w.taskForm(); }, windows);
-    std::printf("calendar tool, opened again: %.1f ms\n", again);
+    const QList<Figures> calendar = measure(CalendarWindow, folder.path(), runs);
+    const QList<Figures> editor = measure(EditorWindow, folder.path(), runs);
+    std::printf("platform %s, %d ledger entries, median of %d fresh processes (lowest–highest), ms\n",
+        qgetenv("QT_QPA_PLATFORM").constData(), rows, runs);
+    std::printf("%-52s %-24s %s\n", "", "wall", "CPU");
+    printFigures("calendar tool, first opening", calendar, 0);
+    printFigures("calendar tool, opened again", calendar, 1);
+    printFigures("calendar tool, ledger page first shown", calendar, 2);
+    printFigures("options window with its preview, first opening", editor, 0);
     return 0;
 }

@@ -68,6 +68,44 @@ private:
     const TimeSource *m_time;
 };
 
+// A page has several date editors and most are never opened: each makes its calendar when the user first
+// presses the mouse on it, which comes before the editor opens the calendar (it opens on no key).
+class CalendarOnFirstUse : public QObject
+{
+public:
+    CalendarOnFirstUse(QDateEdit *edit, const TimeSource *time)
+        : QObject(edit)
+        , m_edit(edit)
+        , m_time(time)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_edit && !m_made
+            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+            make();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void make()
+    {
+        m_made = true;
+        auto *calendar = new QCalendarWidget(m_edit);
+        calendar->setObjectName(m_edit->objectName() + QStringLiteral("Calendar"));
+        calendar->setFirstDayOfWeek(Qt::Monday);
+        m_edit->setCalendarWidget(calendar);
+        new UnsetDayPage(m_edit, calendar, m_time);
+    }
+
+    QDateEdit *m_edit;
+    const TimeSource *m_time;
+    bool m_made = false;
+};
+
 } // namespace
 
 namespace PlannerEditors {
@@ -81,11 +119,7 @@ QDateEdit *dateEdit(const QString &objectName, QWidget *parent, const TimeSource
     edit->setMinimumDate(DayRange::unsetDay());
     edit->setSpecialValueText(QStringLiteral(" "));
     edit->setDate(DayRange::unsetDay());
-    auto *calendar = new QCalendarWidget(edit);
-    calendar->setObjectName(objectName + QStringLiteral("Calendar"));
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    edit->setCalendarWidget(calendar);
-    new UnsetDayPage(edit, calendar, time);
+    new CalendarOnFirstUse(edit, time);
     return edit;
 }
 

@@ -45,24 +45,23 @@ PlannerPages::PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCurso
 
     m_planPage = new PlanPage(m_services);
     m_planPage->setObjectName(QStringLiteral("PlanPage"));
-    m_notePage = new NotePage(m_services, *m_queries);
-    m_notePage->setObjectName(QStringLiteral("NotePage"));
-    m_moneyPage = new MoneyPage(m_services, *m_queries);
-    m_moneyPage->setObjectName(QStringLiteral("MoneyPage"));
+    const auto sheet = [] {
+        auto *widget = new QWidget;
+        (new QVBoxLayout(widget))->setContentsMargins(0, 0, 0, 0);
+        return widget;
+    };
+    m_noteSheet = sheet();
+    m_moneySheet = sheet();
 
     m_mainPage->addTab(calendarPage, QStringLiteral("日历"));
     m_mainPage->addTab(m_planPage, QStringLiteral("计划"));
-    m_mainPage->addTab(m_notePage, QStringLiteral("记事"));
-    m_mainPage->addTab(m_moneyPage, QStringLiteral("理财"));
+    m_mainPage->addTab(m_noteSheet, QStringLiteral("记事"));
+    m_mainPage->addTab(m_moneySheet, QStringLiteral("理财"));
     // The page the window is designed with; creation turns to the calendar.
     m_mainPage->setCurrentIndex(int(PlannerPage::Plans));
 
     m_planPage->setCursor(m_planTable);
-    m_notePage->setCursor(m_noteTable.get());
-    m_moneyPage->setCursor(m_moneyTable.get());
-    for (TablePage *page : { static_cast<TablePage *>(m_planPage), static_cast<TablePage *>(m_notePage),
-             static_cast<TablePage *>(m_moneyPage) })
-        connect(page, &TablePage::editingStarted, this, [this] { SetPageEditing(true); });
+    connect(m_planPage, &TablePage::editingStarted, this, [this] { SetPageEditing(true); });
     for (TableCursor *table : { m_planTable, m_noteTable.get(), m_moneyTable.get() })
         watch(table);
     connect(m_mainPage, &QTabWidget::currentChanged, this, &PlannerPages::MainPageChange);
@@ -71,8 +70,49 @@ PlannerPages::PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCurso
 PlannerPages::~PlannerPages()
 {
     // The pages hold the cursors; they go first.
-    m_notePage->setCursor(nullptr);
-    m_moneyPage->setCursor(nullptr);
+    for (TablePage *page : { static_cast<TablePage *>(m_notePage), static_cast<TablePage *>(m_moneyPage) }) {
+        if (page)
+            page->setCursor(nullptr);
+    }
+}
+
+template <typename Page>
+Page *PlannerPages::madeIn(Page *&page, QWidget *sheet, TableCursor *table, const char *name)
+{
+    if (!page) {
+        page = new Page(m_services, *m_queries, sheet);
+        page->setObjectName(QLatin1String(name));
+        sheet->layout()->addWidget(page);
+        // Laid out at once, as a page made with the window is, not when the layouts get round to it: the
+        // page takes the sheet's size first, then lays out its controls in it.
+        sheet->layout()->activate();
+        page->show();
+        page->setCursor(table);
+        connect(page, &TablePage::editingStarted, this, [this] { SetPageEditing(true); });
+    }
+    return page;
+}
+
+NotePage *PlannerPages::notePage()
+{
+    return madeIn(m_notePage, m_noteSheet, m_noteTable.get(), "NotePage");
+}
+
+MoneyPage *PlannerPages::moneyPage()
+{
+    return madeIn(m_moneyPage, m_moneySheet, m_moneyTable.get(), "MoneyPage");
+}
+
+TablePage *PlannerPages::currentPage() const
+{
+    QWidget *shown = m_mainPage->currentWidget();
+    if (shown == m_planPage)
+        return m_planPage;
+    if (shown && shown == m_noteSheet)
+        return m_notePage;
+    if (shown && shown == m_moneySheet)
+        return m_moneyPage;
+    return nullptr;
 }
 
 void PlannerPages::start()
@@ -93,6 +133,7 @@ TablePage *PlannerPages::pageOf(TableCursor *table) const
 {
     if (table && table == m_planTable)
         return m_planPage;
+    // A page not made yet has had its table closed all along.
     if (table == m_noteTable.get())
         return m_notePage;
     if (table == m_moneyTable.get())
@@ -126,11 +167,11 @@ void PlannerPages::MainPageChange(int index)
         break;
     case PlannerPage::Notes:
         m_moneyTable->close();
-        enterTablePage(m_notePage, m_noteTable.get(), NoteOrder);
+        enterTablePage(notePage(), m_noteTable.get(), NoteOrder);
         return;
     case PlannerPage::Ledger:
         m_noteTable->close();
-        enterTablePage(m_moneyPage, m_moneyTable.get(), MoneyOrder);
+        enterTablePage(moneyPage(), m_moneyTable.get(), MoneyOrder);
         return;
     }
     SetPageEditing(false);
@@ -160,7 +201,7 @@ void PlannerPages::enterTablePage(TablePage *page, TableCursor *table, const QSt
 
 void PlannerPages::SetPageEditing(bool editing)
 {
-    if (TablePage *page = qobject_cast<TablePage *>(m_mainPage->currentWidget()))
+    if (TablePage *page = currentPage())
         page->setEditing(editing);
 }
 

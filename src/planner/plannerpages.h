@@ -17,7 +17,9 @@ class TablePage;
 
 /// The four pages of the calendar tool window on its page control: the calendar, the plans, the notes and
 /// the ledger, and what they share: which table is open while which page shows, its order on entry, the
-/// browse and edit modes and the record counters.
+/// browse and edit modes and the record counters. The notes and the ledger are made the first time they
+/// are shown or asked for, so that the window opens quickly; their tables stay closed until then, so a page
+/// made late starts as one made with the window.
 class PlannerPages : public QObject
 {
     Q_OBJECT
@@ -43,8 +45,9 @@ public:
     QTabWidget *mainPage() const { return m_mainPage; }
     CalendarGroup *calendar() const { return m_calendar; }
     PlanPage *planPage() const { return m_planPage; }
-    NotePage *notePage() const { return m_notePage; }
-    MoneyPage *moneyPage() const { return m_moneyPage; }
+    /// The notes and the ledger, made by the first call.
+    NotePage *notePage();
+    MoneyPage *moneyPage();
     TableCursor *noteTable() const { return m_noteTable.get(); }
     TableCursor *moneyTable() const { return m_moneyTable.get(); }
 
@@ -52,6 +55,10 @@ private:
     void watch(TableCursor *table);
     void enterTablePage(TablePage *page, TableCursor *table, const QString &order);
     TablePage *pageOf(TableCursor *table) const;
+    /// The tab's page that `sheet` holds, made in it on first use.
+    template <typename Page> Page *madeIn(Page *&page, QWidget *sheet, TableCursor *table, const char *name);
+    /// The table page on the tab that shows; null on the calendar.
+    TablePage *currentPage() const;
 
     QTabWidget *m_mainPage;
     PlannerStore &m_store;
@@ -62,6 +69,9 @@ private:
     std::unique_ptr<TableCursor> m_moneyTable;
     CalendarGroup *m_calendar;
     PlanPage *m_planPage;
-    NotePage *m_notePage;
-    MoneyPage *m_moneyPage;
+    // The tabs of the notes and the ledger hold these sheets, which hold the pages once made.
+    QWidget *m_noteSheet;
+    QWidget *m_moneySheet;
+    NotePage *m_notePage = nullptr;
+    MoneyPage *m_moneyPage = nullptr;
 };

@@ -31,6 +31,7 @@ PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
     , m_name(new QLineEdit(this))
     , m_description(new QPlainTextEdit(this))
     , m_file(new QLineEdit(this))
+    , m_browse(m_file->addAction(QIcon(), QLineEdit::TrailingPosition))
     , m_status(new QLineEdit(this))
     , m_alarmColumn(new QVBoxLayout)
 {
@@ -41,10 +42,8 @@ PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
     m_name->setObjectName(QStringLiteral("PlanNameEdit"));
     setUpMemo(m_description, QStringLiteral("PlanInfoMemo"), true);
     m_file->setObjectName(QStringLiteral("PlanFileEdit"));
-    QAction *browse
-        = m_file->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    browse->setObjectName(QStringLiteral("PlanFileEditButton"));
-    browse->setToolTip(QStringLiteral("浏览..."));
+    m_browse->setObjectName(QStringLiteral("PlanFileEditButton"));
+    m_browse->setToolTip(QStringLiteral("浏览..."));
     m_status->setObjectName(QStringLiteral("PlanStatusEdit"));
     m_status->setReadOnly(true);
     m_status->setEnabled(false);
@@ -62,7 +61,7 @@ PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
         &PlanPage::PlanDeleteButtonClick, &PlanPage::PlanModifyButtonClick, &PlanPage::PlanPostButtonClick,
         &PlanPage::PlanCancelButtonClick);
     connect(m_type, &QComboBox::activated, this, &PlanPage::PlanTypeComboChange);
-    connect(browse, &QAction::triggered, this, &PlanPage::PlanFileEditButtonClick);
+    connect(m_browse, &QAction::triggered, this, &PlanPage::PlanFileEditButtonClick);
 
     QGridLayout *editors = editorGrid();
     addEditorPair(editors, 0, QStringLiteral("日期: "), m_date, QStringLiteral("时间: "), m_time);
@@ -71,6 +70,15 @@ PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
     addWideEditor(editors, 3, QStringLiteral("文件: "), m_file);
     addWideEditor(editors, 4, QStringLiteral("说明: "), m_description);
     layOut(editors, buttons, m_alarmColumn);
+}
+
+void PlanPage::showEvent(QShowEvent *event)
+{
+    // The folder picture is read from its files, which the window's first opening need not wait for: the
+    // page gets it before it is first drawn.
+    if (m_browse->icon().isNull())
+        m_browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    TablePage::showEvent(event);
 }
 
 void PlanPage::setAlarmArea(QWidget *area)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -36,6 +37,7 @@ protected:
     QString pendingCheck() const override;
     void afterStoredChange() override;
     PlanType editedPlanType() const override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     std::function<void()> m_armNextPlan;
@@ -46,6 +48,7 @@ private:
     QLineEdit *m_name;
     QPlainTextEdit *m_description;
     QLineEdit *m_file;
+    QAction *m_browse;
     QLineEdit *m_status;
     QVBoxLayout *m_alarmColumn;
 };

@@ -42,7 +42,7 @@ bool TableCursor::open()
     m_state = State::Browse;
     m_pending.clear();
     m_changed.clear();
-    if (m_keys.isEmpty()) {
+    if (m_count == 0) {
         m_index = -1;
         m_eof = true;
     } else {
@@ -55,6 +55,8 @@ void TableCursor::close()
 {
     m_state = State::Closed;
     m_keys.clear();
+    m_allKeys = true;
+    m_count = 0;
     m_pages.clear();
     m_pending.clear();
     m_changed.clear();
@@ -95,19 +97,68 @@ bool TableCursor::loadKeys(QString *error)
     query.setForwardOnly(true);
     if (orderedAsText())
         return loadTextOrderedKeys(query, error);
-    const QString order
-        = m_order.isEmpty() ? QStringLiteral("rowid") : quotedName(m_order) % QStringLiteral(", rowid");
-    if (!query.exec(QStringLiteral("SELECT rowid FROM ") % quotedName(m_table.name)
-            % QStringLiteral(" ORDER BY ") % order)) {
+    // The count and the first keys are what opening needs; reading every key of a long table costs far more.
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") % quotedName(m_table.name)) || !query.next()) {
         *error = StoreError::text(query.lastError());
         return false;
     }
+    const int count = query.value(0).toInt();
     QVector<qint64> keys;
-    while (query.next())
-        keys.append(query.value(0).toLongLong());
+    if (!readKeys(&keys, count > FirstKeys ? FirstKeys : -1, error))
+        return false;
     m_keys = std::move(keys);
+    m_allKeys = m_keys.size() >= count;
+    m_count = m_allKeys ? int(m_keys.size()) : count;
     m_pages.clear();
     return true;
+}
+
+bool TableCursor::readKeys(QVector<qint64> *keys, int limit, QString *error) const
+{
+    QSqlQuery query(m_store.database());
+    query.setForwardOnly(true);
+    const QString order
+        = m_order.isEmpty() ? QStringLiteral("rowid") : quotedName(m_order) % QStringLiteral(", rowid");
+    if (!query.exec(QStringLiteral("SELECT rowid FROM ") % quotedName(m_table.name)
+            % QStringLiteral(" ORDER BY ") % order
+            % (limit >= 0 ? QStringLiteral(" LIMIT ") % QString::number(limit) : QString()))) {
+        *error = StoreError::text(query.lastError());
+        return false;
+    }
+    while (query.next())
+        keys->append(query.value(0).toLongLong());
+    return true;
+}
+
+void TableCursor::loadAllKeys() const
+{
+    if (m_allKeys)
+        return;
+    QVector<qint64> keys;
+    keys.reserve(m_count);
+    QString error;
+    // Without the rest of the keys the rows beyond the first ones read as empty.
+    if (!readKeys(&keys, -1, &error))
+        return;
+    m_keys = std::move(keys);
+    m_allKeys = true;
+}
+
+qint64 TableCursor::keyAt(int index) const
+{
+    if (index >= m_keys.size())
+        loadAllKeys();
+    return index >= 0 && index < m_keys.size() ? m_keys[index] : 0;
+}
+
+int TableCursor::indexOfKey(qint64 key) const
+{
+    int index = int(m_keys.indexOf(key));
+    if (index < 0 && !m_allKeys) {
+        loadAllKeys();
+        index = int(m_keys.indexOf(key));
+    }
+    return index;
 }
 
 bool TableCursor::loadTextOrderedKeys(QSqlQuery &query, QString *error)
@@ -140,6 +191,8 @@ bool TableCursor::loadTextOrderedKeys(QSqlQuery &query, QString *error)
     for (const OrderedRow &row : rows)
         keys.append(row.key);
     m_keys = std::move(keys);
+    m_allKeys = true;
+    m_count = int(m_keys.size());
     m_pages.clear();
     return true;
 }
@@ -166,7 +219,7 @@ bool TableCursor::first()
 {
     if (!isOpen() || !concludePending())
         return false;
-    if (m_keys.isEmpty()) {
+    if (m_count == 0) {
         m_index = -1;
         m_eof = true;
         return true;
@@ -179,7 +232,7 @@ bool TableCursor::next()
 {
     if (!isOpen() || !concludePending())
         return false;
-    if (m_index + 1 >= m_keys.size()) {
+    if (m_index + 1 >= m_count) {
         m_eof = true;
         return true;
     }
@@ -189,15 +242,15 @@ bool TableCursor::next()
 
 bool TableCursor::goTo(int recNo)
 {
-    if (!isOpen() || recNo < 1 || recNo > m_keys.size())
+    if (!isOpen() || recNo < 1 || recNo > m_count)
         return false;
     if (recNo - 1 == m_index && m_state != State::Insert)
         return true;
-    const qint64 target = m_keys[recNo - 1];
+    const qint64 target = keyAt(recNo - 1);
     if (!concludePending())
         return false;
-    const int index = int(m_keys.indexOf(target));
-    setCurrent(index >= 0 ? index : qMin(recNo, int(m_keys.size())) - 1);
+    const int index = indexOfKey(target);
+    setCurrent(index >= 0 ? index : qMin(recNo, m_count) - 1);
     return true;
 }
 
@@ -227,6 +280,7 @@ bool TableCursor::find(const QString &field, const QVariant &value)
     QSet<qint64> matches;
     while (query.next())
         matches.insert(query.value(0).toLongLong());
+    loadAllKeys();
     for (const qint64 key : std::as_const(m_keys)) {
         if (matches.contains(key))
             return findKey(key);
@@ -239,7 +293,7 @@ int TableCursor::recNo() const
     if (m_state == State::Closed)
         return 0;
     if (m_state == State::Insert)
-        return m_keys.isEmpty() ? 0 : int(m_keys.size()) + 1;
+        return m_count == 0 ? 0 : m_count + 1;
     return m_index + 1;
 }
 
@@ -295,7 +349,7 @@ bool TableCursor::post()
             return fail(StoreError::text(query.lastError()));
         key = query.lastInsertId().toLongLong();
     } else {
-        key = m_keys[m_index];
+        key = keyAt(m_index);
         if (!columns.isEmpty()) {
             query.prepare(QStringLiteral("UPDATE ") % quotedName(m_table.name) % QStringLiteral(" SET ")
                 % columns.join(QStringLiteral(" = ?, ")) % QStringLiteral(" = ? WHERE rowid = ?"));
@@ -315,7 +369,7 @@ bool TableCursor::post()
     m_changed.clear();
     QString error;
     if (reorder && loadKeys(&error)) {
-        m_index = int(m_keys.indexOf(key));
+        m_index = indexOfKey(key);
         m_eof = m_index < 0;
     }
     m_pages.clear();
@@ -330,7 +384,7 @@ void TableCursor::cancel()
         m_state = State::Browse;
         m_pending.clear();
         m_changed.clear();
-        const int index = qMin(m_indexBeforeInsert, int(m_keys.size()) - 1);
+        const int index = qMin(m_indexBeforeInsert, m_count - 1);
         m_index = index;
         m_eof = index < 0;
         emit afterScroll();
@@ -356,15 +410,18 @@ bool TableCursor::remove()
     QSqlQuery query(m_store.database());
     query.prepare(
         QStringLiteral("DELETE FROM ") % quotedName(m_table.name) % QStringLiteral(" WHERE rowid = ?"));
-    query.addBindValue(m_keys[m_index]);
+    const qint64 key = keyAt(m_index);
+    query.addBindValue(key);
     if (!query.exec())
         return fail(StoreError::text(query.lastError()));
     m_state = State::Browse;
     m_pending.clear();
     m_changed.clear();
-    m_keys.remove(m_index);
+    if (m_index < m_keys.size())
+        m_keys.remove(m_index);
+    --m_count;
     m_pages.clear();
-    setCurrent(m_keys.isEmpty() ? -1 : qMin(m_index, int(m_keys.size()) - 1), false);
+    setCurrent(m_count == 0 ? -1 : qMin(m_index, m_count - 1), false);
     m_store.notifyChanged(m_table, this);
     emit afterScroll();
     return true;
@@ -397,9 +454,9 @@ bool TableCursor::setValue(const QString &field, const QVariant &value)
 QVariant TableCursor::valueAt(int recNo, const QString &field) const
 {
     const int fieldIndex = m_table.fieldIndex(field);
-    if (m_state == State::Insert && recNo == m_keys.size() + 1)
+    if (m_state == State::Insert && recNo == m_count + 1)
         return value(field);
-    if (fieldIndex < 0 || recNo < 1 || recNo > m_keys.size())
+    if (fieldIndex < 0 || recNo < 1 || recNo > m_count)
         return {};
     if (recNo - 1 == m_index && m_state == State::Edit)
         return value(field);
@@ -426,25 +483,25 @@ bool TableCursor::setOrderBy(const QString &field)
         m_order = previous;
         return fail(error);
     }
-    if (m_keys.isEmpty()) {
+    if (m_count == 0) {
         m_index = -1;
         m_eof = true;
         return true;
     }
-    setCurrent(qMax(0, int(m_keys.indexOf(current))));
+    setCurrent(qMax(0, indexOfKey(current)));
     return true;
 }
 
 qint64 TableCursor::key() const
 {
-    if (m_state == State::Insert || m_index < 0 || m_index >= m_keys.size())
+    if (m_state == State::Insert || m_index < 0 || m_index >= m_count)
         return 0;
-    return m_keys[m_index];
+    return keyAt(m_index);
 }
 
 bool TableCursor::findKey(qint64 key)
 {
-    if (!isOpen() || !m_keys.contains(key))
+    if (!isOpen() || indexOfKey(key) < 0)
         return false;
     if (key == this->key() && m_state == State::Browse) {
         setCurrent(m_index);
@@ -452,7 +509,7 @@ bool TableCursor::findKey(qint64 key)
     }
     if (!concludePending())
         return false;
-    const int index = int(m_keys.indexOf(key));
+    const int index = indexOfKey(key);
     if (index < 0)
         return false;
     setCurrent(index);
@@ -463,16 +520,16 @@ void TableCursor::refresh()
 {
     if (!isOpen())
         return;
-    const qint64 current = m_index >= 0 && m_index < m_keys.size() ? m_keys[m_index] : 0;
+    const qint64 current = m_index >= 0 && m_index < m_count ? keyAt(m_index) : 0;
     const int previous = m_index;
     QString error;
     if (!loadKeys(&error)) {
         m_error = error;
         return;
     }
-    int index = int(m_keys.indexOf(current));
+    int index = indexOfKey(current);
     if (index < 0)
-        index = qMin(previous, int(m_keys.size()) - 1);
+        index = qMin(previous, m_count - 1);
     m_index = index;
     if (index < 0)
         m_eof = true;
@@ -507,11 +564,13 @@ void TableCursor::fetchPage(int page) const
     if (m_pages.size() >= MaxPages)
         m_pages.clear();
     const int begin = page * PageSize;
-    const int end = qMin(begin + PageSize, int(m_keys.size()));
+    const int end = qMin(begin + PageSize, m_count);
+    if (end > m_keys.size())
+        loadAllKeys();
     // The keys are the file's own integers, written as numbers; nothing from outside enters the statement.
     QStringList keys;
     for (int i = begin; i < end; ++i)
-        keys.append(QString::number(m_keys[i]));
+        keys.append(QString::number(keyAt(i)));
     QHash<qint64, Row> byKey;
     QSqlQuery query(m_store.database());
     query.setForwardOnly(true);
@@ -528,6 +587,6 @@ void TableCursor::fetchPage(int page) const
     QVector<Row> rows;
     rows.reserve(end - begin);
     for (int i = begin; i < end; ++i)
-        rows.append(byKey.value(m_keys[i], Row(m_table.fields.size())));
+        rows.append(byKey.value(keyAt(i), Row(m_table.fields.size())));
     m_pages.insert(page, rows);
 }

@@ -14,7 +14,9 @@ class TableDefinition;
 /// and a pending row that is added or edited and then posted or cancelled.
 ///
 /// Rows are numbered from 1 in the current order. The cursor keeps only the rows' keys in memory and
-/// reads the rows themselves a page at a time, so a table of many rows opens quickly. Each post and
+/// reads the rows themselves a page at a time, so a table of many rows opens quickly. Ordered by a field
+/// of the file's own order, it reads the row count and only the first keys when it opens, and the rest of
+/// the keys the first time a row beyond them is asked for. Each post and
 /// delete is on the disk when it returns. Field names are those of the table's definition; any other
 /// name is refused.
 class TableCursor : public QObject
@@ -57,7 +59,7 @@ public:
     /// Set when next() ran past the last row (the cursor stays on it) and on an empty table; cleared by
     /// every other move that lands on a row.
     bool eof() const { return m_eof; }
-    int count() const { return int(m_keys.size()); }
+    int count() const { return m_count; }
     /// The current row's number from 1; 0 on an empty table; count() + 1 while a row is added to a table
     /// that holds rows.
     int recNo() const;
@@ -117,6 +119,14 @@ private:
     bool concludePending();
     bool loadKeys(QString *error);
     bool loadTextOrderedKeys(QSqlQuery &query, QString *error);
+    /// The keys in the current order from the first on, `limit` of them at most (all when negative).
+    bool readKeys(QVector<qint64> *keys, int limit, QString *error) const;
+    /// Reads every key when only the first ones are known.
+    void loadAllKeys() const;
+    /// The key of the row at `index` (from 0), reading the rest of the keys when it is not among them.
+    qint64 keyAt(int index) const;
+    /// Where the key stands in the current order; -1 when no row has it.
+    int indexOfKey(qint64 key) const;
     /// Ordered by a text field, whose order the cursor keeps itself.
     bool orderedAsText() const;
     void setCurrent(int index, bool scroll = true);
@@ -131,7 +141,10 @@ private:
     State m_state = State::Closed;
     QString m_order;
     QString m_error;
-    QVector<qint64> m_keys;
+    // The keys of the rows in the current order: all of them, or the first ones until more are needed.
+    mutable QVector<qint64> m_keys;
+    mutable bool m_allKeys = true;
+    int m_count = 0;
     int m_index = -1;
     bool m_eof = true;
 
@@ -142,6 +155,8 @@ private:
     int m_indexBeforeInsert = -1;
 
     static constexpr int PageSize = 128;
+    /// The keys read when the table opens: more than a grid shows.
+    static constexpr int FirstKeys = 8 * PageSize;
     static constexpr int MaxPages = 16;
     mutable QHash<int, QVector<Row>> m_pages;
 };

@@ -50,6 +50,9 @@ struct PlannerPagesFixture
 
     template <typename T = QWidget> T *find(const char *name) const
     {
+        // The notes and the ledger are made when first shown; a control is looked for on all four pages.
+        pages->notePage();
+        pages->moneyPage();
         T *widget = tabs.findChild<T *>(QLatin1String(name));
         if (!widget)
             qWarning("no control %s", name);

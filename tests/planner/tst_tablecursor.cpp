@@ -481,6 +481,81 @@ private slots:
         QCOMPARE(notes.value(Title).toString(), QStringLiteral("0000"));
     }
 
+    // More rows than the cursor reads keys for when it opens: every move reaches the rows beyond them.
+    void aLongTableReachesItsLastRowsFromEveryMove()
+    {
+        const int rows = 1500;
+        // Added latest first: row i is dated 1500 - i minutes after the base, so the date order runs from
+        // the last row added to the first.
+        const QDateTime base(QDate(2000, 1, 1), QTime(0, 0));
+        QSqlDatabase db = m_store->database();
+        QVERIFY(db.transaction());
+        QSqlQuery insert(db);
+        QVERIFY(
+            insert.prepare(QStringLiteral("INSERT INTO \"记事表\" (\"日期时间\", \"标题\") VALUES (?, ?)")));
+        for (int i = 0; i < rows; ++i) {
+            insert.addBindValue(
+                base.addSecs(60 * (rows - i)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+            insert.addBindValue(QStringLiteral("第%1条").arg(i));
+            QVERIFY(insert.exec());
+        }
+        QVERIFY(db.commit());
+        const auto opened = [](TableCursor &cursor) { return cursor.setOrderBy(When) && cursor.open(); };
+
+        TableCursor walked(*m_store, TableDefinition::notes());
+        QVERIFY(opened(walked));
+        QCOMPARE(walked.count(), rows);
+        QCOMPARE(walked.value(Title).toString(), QStringLiteral("第1499条"));
+        QCOMPARE(walked.valueAt(1200, Title).toString(), QStringLiteral("第300条"));
+        int visited = 1;
+        while (walked.next() && !walked.eof())
+            QCOMPARE(walked.value(Title).toString(), QStringLiteral("第%1条").arg(rows - ++visited));
+        QCOMPARE(visited, rows);
+        QCOMPARE(walked.recNo(), rows);
+
+        TableCursor last(*m_store, TableDefinition::notes());
+        QVERIFY(opened(last));
+        QVERIFY(last.goTo(rows));
+        QCOMPARE(last.value(Title).toString(), QStringLiteral("第0条"));
+
+        TableCursor found(*m_store, TableDefinition::notes());
+        QVERIFY(opened(found));
+        QVERIFY(found.find(Title, QStringLiteral("第100条")));
+        QCOMPARE(found.recNo(), 1400);
+        const qint64 key = found.key();
+        TableCursor byKey(*m_store, TableDefinition::notes());
+        QVERIFY(opened(byKey));
+        QVERIFY(byKey.findKey(key));
+        QCOMPARE(byKey.recNo(), 1400);
+
+        // Deleting the first row elsewhere leaves each cursor on its row, one place up.
+        TableCursor head(*m_store, TableDefinition::notes());
+        QVERIFY(opened(head));
+        QVERIFY(head.remove());
+        QCOMPARE(found.count(), rows - 1);
+        QCOMPARE(found.recNo(), 1399);
+        QCOMPARE(found.value(Title).toString(), QStringLiteral("第100条"));
+        QVERIFY(found.remove());
+        QCOMPARE(found.recNo(), 1399);
+        QCOMPARE(found.value(Title).toString(), QStringLiteral("第99条"));
+
+        // A new row dated among the last ones takes its place in the order when posted.
+        TableCursor added(*m_store, TableDefinition::notes());
+        QVERIFY(opened(added));
+        QCOMPARE(added.count(), rows - 2);
+        QVERIFY(added.append());
+        QVERIFY(added.setValue(When, base.addSecs(60 * 1400 + 30)));
+        QVERIFY(added.setValue(Title, QStringLiteral("新的")));
+        QVERIFY(added.post());
+        QCOMPARE(added.count(), rows - 1);
+        QCOMPARE(added.recNo(), 1399);
+        QCOMPARE(added.value(Title).toString(), QStringLiteral("新的"));
+        // In the order of addition it is the last row.
+        QVERIFY(added.setOrderBy(QString()));
+        QCOMPARE(added.recNo(), rows - 1);
+        QCOMPARE(added.value(Title).toString(), QStringLiteral("新的"));
+    }
+
 private:
     void fillNotes(const QStringList &titles)
     {

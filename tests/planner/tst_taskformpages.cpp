@@ -7,10 +7,13 @@
 #include "testsupport/fakeclockcontrol.h"
 #include "testsupport/fakeservices.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +95,55 @@ private slots:
         QCOMPARE(m_dialogs.m_messages.size(), 1);
         QCOMPARE(m_form->PlanTable().count(), 2);
         QCOMPARE(m_form->PlanTable().state(), TableCursor::State::Browse);
+    }
+
+    void aPageMadeWhenFirstShownShowsItsRowsAndKeepsItsState_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("otherPage");
+        QTest::newRow("notes") << 2 << QStringLiteral("记事表") << QStringLiteral("Note") << 3;
+        QTest::newRow("ledger") << 3 << QStringLiteral("理财表") << QStringLiteral("Money") << 2;
+    }
+
+    void aPageMadeWhenFirstShownShowsItsRowsAndKeepsItsState()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, table);
+        QFETCH(QString, prefix);
+        QFETCH(int, otherPage);
+        QSqlQuery insert(m_alarms->store().database());
+        QVERIFY(insert.prepare(
+            QStringLiteral("INSERT INTO \"") + table + QStringLiteral("\" (\"日期时间\") VALUES (?)")));
+        for (int day = 1; day <= 3; ++day) {
+            insert.addBindValue(QStringLiteral("2026-12-0%1 08:00:00.000").arg(day));
+            QVERIFY(insert.exec());
+        }
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(!m_form->findChild<QTableView *>(prefix + QStringLiteral("Grid")));
+
+        m_form->mainPage()->setCurrentIndex(page);
+        auto *grid = m_form->findChild<QTableView *>(prefix + QStringLiteral("Grid"));
+        QVERIFY(grid);
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(2, 0))));
+        QCOMPARE(m_form->findChild<QLabel *>(prefix + QStringLiteral("RecordLabel"))->text(),
+            QStringLiteral("记录总数: 3条，当前记录: 第1条"));
+        auto *append = m_form->findChild<QPushButton *>(prefix + QStringLiteral("AppendButton"));
+        QVERIFY(append->isVisible() && append->isEnabled());
+        QVERIFY(grid->parentWidget()->rect().contains(append->geometry()));
+
+        // Left for the other table and entered again, it is the same page with the bounds the user set.
+        auto *begin = m_form->findChild<QDateEdit *>(prefix + QStringLiteral("BeginDateEdit"));
+        begin->setDate(QDate(2026, 12, 2));
+        m_form->mainPage()->setCurrentIndex(otherPage);
+        m_form->mainPage()->setCurrentIndex(page);
+        QCOMPARE(m_form->findChild<QDateEdit *>(prefix + QStringLiteral("BeginDateEdit")), begin);
+        QCOMPARE(begin->date(), QDate(2026, 12, 2));
+        QCOMPARE(grid->model()->rowCount(), 3);
     }
 
 private:
