@@ -12,10 +12,10 @@
 // bench_firstopen --open calendar|editor FOLDER.
 #include "clock/companionwindows.h"
 #include "editor/editorwindows.h"
-#include "planner/pageediting.h"
+#include "planner/logic/pageediting.h"
 #include "planner/planalarms.h"
-#include "planner/plannerstore.h"
-#include "planner/tabledefinition.h"
+#include "planner/store/plannerstore.h"
+#include "planner/store/tabledefinition.h"
 #include "planner/taskform.h"
 #include "testsupport/fakeclockcontrol.h"
 #include "testsupport/fakeservices.h"

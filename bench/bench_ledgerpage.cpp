@@ -1,13 +1,13 @@
 // The ledger page with 100,000 entries: entering the page, range totals over the whole table, scrolling the
 // grid from top to bottom a frame at a time, and collapsing one year. Prints figures; asserts nothing about
 // time. With a folder argument the file is left there for the same work as statements in the sqlite3 shell.
-#include "planner/dayrange.h"
-#include "planner/moneypage.h"
-#include "planner/plannerpages.h"
-#include "planner/plannerqueries.h"
-#include "planner/plannerstore.h"
-#include "planner/tablecursor.h"
-#include "planner/tabledefinition.h"
+#include "planner/logic/dayrange.h"
+#include "planner/pages/moneypage.h"
+#include "planner/pages/plannerpages.h"
+#include "planner/pages/plannerqueries.h"
+#include "planner/store/plannerstore.h"
+#include "planner/store/tablecursor.h"
+#include "planner/store/tabledefinition.h"
 #include "platform/dialogs.h"
 #include "platform/timesource.h"
 

@@ -1,10 +1,10 @@
 // The planner's store at scale: purging and arming among 10,000 plans, and a cursor over 100,000 ledger
 // rows. Prints figures; bench/planner-vs-sqlite3.sh sets them beside the same work done by the sqlite3
 // shell on the same files.
-#include "planner/plannerstore.h"
-#include "planner/planscheduler.h"
-#include "planner/tablecursor.h"
-#include "planner/tabledefinition.h"
+#include "planner/store/plannerstore.h"
+#include "planner/store/planscheduler.h"
+#include "planner/store/tablecursor.h"
+#include "planner/store/tabledefinition.h"
 #include "platform/timesource.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "clock/clockcontrol.h"
 #include "clock/clockticks.h"
-#include "planner/tablecursor.h"
-#include "planner/tabledefinition.h"
+#include "planner/store/tablecursor.h"
+#include "planner/store/tabledefinition.h"
 #include "platform/desktopnotifier.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "planner/plannerstore.h"
-#include "planner/planscheduler.h"
+#include "planner/store/plannerstore.h"
+#include "planner/store/planscheduler.h"
 #include "reminder/remindersink.h"
 
 #include <QObject>

@@ -4,10 +4,10 @@
 #include "clock/clockticks.h"
 #include "clock/companionwindows.h"
 #include "planner/alarmclock.h"
-#include "planner/plannerpages.h"
-#include "planner/planpage.h"
-#include "planner/planrecord.h"
-#include "planner/tabledefinition.h"
+#include "planner/pages/plannerpages.h"
+#include "planner/pages/planpage.h"
+#include "planner/store/planrecord.h"
+#include "planner/store/tabledefinition.h"
 #include "platform/dialogs.h"
 
 #include <QCloseEvent>

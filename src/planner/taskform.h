@@ -3,7 +3,7 @@
 #include "appearance/skinnedtitlebar.h"
 #include "clock/companionwindow.h"
 #include "planner/planalarms.h"
-#include "planner/tablecursor.h"
+#include "planner/store/tablecursor.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "planner/alarmclock.h"
-#include "planner/tabledefinition.h"
+#include "planner/store/tabledefinition.h"
 #include "planner/taskform.h"
 #include "reminder/poweroffcountdown.h"
 #include "reminder/reminderwindow.h"

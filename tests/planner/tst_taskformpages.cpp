@@ -1,8 +1,8 @@
 // The calendar tool window with its pages: what creation shows, and the plan page against the scheduler.
 #include "planner/alarmclock.h"
-#include "planner/calendargroup.h"
-#include "planner/plannerpages.h"
-#include "planner/planpage.h"
+#include "planner/pages/calendargroup.h"
+#include "planner/pages/plannerpages.h"
+#include "planner/pages/planpage.h"
 #include "planner/taskform.h"
 #include "testsupport/fakeclockcontrol.h"
 #include "testsupport/fakeservices.h"

@@ -1,0 +1,164 @@
+#include "planner/pages/planpage.h"
+
+#include "planner/logic/entrychecks.h"
+#include "planner/logic/pageediting.h"
+#include "planner/pages/fieldbinding.h"
+#include "planner/pages/plannereditors.h"
+#include "planner/pages/plannerpageservices.h"
+#include "planner/store/planrecord.h"
+#include "planner/store/tablecursor.h"
+#include "platform/dialogs.h"
+#include "platform/timesource.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QTimeEdit>
+
+PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
+    : TablePage(PlannerPage::Plans, QStringLiteral("Plan"), services, parent)
+    , m_date(PlannerEditors::dateEdit(QStringLiteral("PlanDateEdit"), this, services.time))
+    , m_time(PlannerEditors::timeEdit(QStringLiteral("PlanTimeEdit"), this))
+    , m_type(new QComboBox(this))
+    , m_recurrence(new QComboBox(this))
+    , m_name(new QLineEdit(this))
+    , m_description(new QPlainTextEdit(this))
+    , m_file(new QLineEdit(this))
+    , m_browse(m_file->addAction(QIcon(), QLineEdit::TrailingPosition))
+    , m_status(new QLineEdit(this))
+    , m_alarmColumn(new QVBoxLayout)
+{
+    m_type->setObjectName(QStringLiteral("PlanTypeCombo"));
+    m_type->addItems(PlanRecord::types());
+    m_recurrence->setObjectName(QStringLiteral("PlanLoopCombo"));
+    m_recurrence->addItems(PlanRecord::recurrences());
+    m_name->setObjectName(QStringLiteral("PlanNameEdit"));
+    setUpMemo(m_description, QStringLiteral("PlanInfoMemo"), true);
+    m_file->setObjectName(QStringLiteral("PlanFileEdit"));
+    m_browse->setObjectName(QStringLiteral("PlanFileEditButton"));
+    m_browse->setToolTip(QStringLiteral("浏览..."));
+    m_status->setObjectName(QStringLiteral("PlanStatusEdit"));
+    m_status->setReadOnly(true);
+    m_status->setEnabled(false);
+
+    m_binding->addDate(m_date, PlanRecord::DateField);
+    m_binding->addTime(m_time, PlanRecord::TimeField);
+    m_binding->addCombo(m_type, PlanRecord::TypeField);
+    m_binding->addCombo(m_recurrence, PlanRecord::RecurrenceField);
+    m_binding->addText(m_name, PlanRecord::NameField);
+    m_binding->addMemo(m_description, PlanRecord::DescriptionField);
+    m_binding->addText(m_file, PlanRecord::FileField);
+    m_binding->addText(m_status, PlanRecord::StatusField);
+
+    const RowButtons buttons = addRowButtons(&PlanPage::PlanAppendButtonClick,
+        &PlanPage::PlanDeleteButtonClick, &PlanPage::PlanModifyButtonClick, &PlanPage::PlanPostButtonClick,
+        &PlanPage::PlanCancelButtonClick);
+    connect(m_type, &QComboBox::activated, this, &PlanPage::PlanTypeComboChange);
+    connect(m_browse, &QAction::triggered, this, &PlanPage::PlanFileEditButtonClick);
+
+    QGridLayout *editors = editorGrid();
+    addEditorPair(editors, 0, QStringLiteral("日期: "), m_date, QStringLiteral("时间: "), m_time);
+    addEditorPair(editors, 1, QStringLiteral("类型: "), m_type, QStringLiteral("执行方式: "), m_recurrence);
+    addEditorPair(editors, 2, QStringLiteral("名称: "), m_name, QStringLiteral("状态: "), m_status);
+    addWideEditor(editors, 3, QStringLiteral("文件: "), m_file);
+    addWideEditor(editors, 4, QStringLiteral("说明: "), m_description);
+    layOut(editors, buttons, m_alarmColumn);
+}
+
+void PlanPage::showEvent(QShowEvent *event)
+{
+    // The folder picture is read from its files, which the window's first opening need not wait for: the
+    // page gets it before it is first drawn.
+    if (m_browse->icon().isNull())
+        m_browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    TablePage::showEvent(event);
+}
+
+void PlanPage::setAlarmArea(QWidget *area)
+{
+    area->setParent(this);
+    m_alarmColumn->addWidget(area, 0, Qt::AlignTop | Qt::AlignHCenter);
+}
+
+QString PlanPage::pendingCheck() const
+{
+    return EntryChecks::plan(m_cursor->value(PlanRecord::NameField).toString(),
+        planType(m_cursor->value(PlanRecord::TypeField).toString()),
+        m_cursor->value(PlanRecord::FileField).toString());
+}
+
+void PlanPage::afterStoredChange()
+{
+    if (m_armNextPlan)
+        m_armNextPlan();
+}
+
+PlanType PlanPage::editedPlanType() const
+{
+    return planTypeAt(m_type->currentIndex());
+}
+
+void PlanPage::PlanAppendButtonClick()
+{
+    if (!m_cursor || !m_cursor->isOpen() || !reportCursor(m_cursor->append()))
+        return;
+    const QDateTime now = m_services.time->now();
+    m_cursor->setValue(PlanRecord::StatusField, PlanRecord::Pending);
+    m_cursor->setValue(PlanRecord::DateField, now.date());
+    m_cursor->setValue(PlanRecord::TimeField, now.time());
+    m_cursor->setValue(PlanRecord::TypeField, PlanRecord::types().at(0));
+    m_cursor->setValue(PlanRecord::RecurrenceField, PlanRecord::recurrences().at(0));
+    m_cursor->setValue(PlanRecord::NameField, QStringLiteral("新建任务"));
+    m_binding->load();
+    emit editingStarted();
+    m_name->setFocus();
+    m_name->selectAll();
+}
+
+void PlanPage::PlanModifyButtonClick()
+{
+    modifyRow();
+}
+
+void PlanPage::PlanDeleteButtonClick()
+{
+    deleteRow();
+}
+
+void PlanPage::PlanPostButtonClick()
+{
+    postRow();
+}
+
+void PlanPage::PlanCancelButtonClick()
+{
+    cancelRow();
+}
+
+void PlanPage::PlanTypeComboChange()
+{
+    if (!m_type->isEnabled())
+        return;
+    if (editedPlanType() == PlanType::OpenFile) {
+        m_file->setEnabled(true);
+    } else {
+        m_file->clear();
+        m_file->setEnabled(false);
+    }
+}
+
+void PlanPage::PlanFileEditButtonClick()
+{
+    if (!m_file->isEnabled() || !m_services.dialogs)
+        return;
+    const QString path = m_services.dialogs->openFile(FileRequest(), window());
+    if (!path.isEmpty())
+        m_file->setText(path);
+}

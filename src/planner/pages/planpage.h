@@ -1,0 +1,54 @@
+#pragma once
+
+#include "planner/pages/tablepage.h"
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimeEdit;
+class QVBoxLayout;
+
+/// The plans page: plans with their date, time, type, recurrence, name, description and file; every change
+/// that is stored is followed by a new search for the next plan due.
+class PlanPage : public TablePage
+{
+    Q_OBJECT
+public:
+    PlanPage(PlannerPageServices &services, QWidget *parent = nullptr);
+
+    /// What runs after every stored change: the scheduler's search for the next plan due.
+    void setArmNextPlan(std::function<void()> armNextPlan) { m_armNextPlan = std::move(armNextPlan); }
+    /// The scheduler's controls (the alarm clock and its button) beside the editors.
+    void setAlarmArea(QWidget *area);
+
+    void PlanAppendButtonClick();
+    void PlanModifyButtonClick();
+    void PlanDeleteButtonClick();
+    void PlanPostButtonClick();
+    void PlanCancelButtonClick();
+    void PlanTypeComboChange();
+    void PlanFileEditButtonClick();
+
+protected:
+    QString pendingCheck() const override;
+    void afterStoredChange() override;
+    PlanType editedPlanType() const override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::function<void()> m_armNextPlan;
+    QDateEdit *m_date;
+    QTimeEdit *m_time;
+    QComboBox *m_type;
+    QComboBox *m_recurrence;
+    QLineEdit *m_name;
+    QPlainTextEdit *m_description;
+    QLineEdit *m_file;
+    QAction *m_browse;
+    QLineEdit *m_status;
+    QVBoxLayout *m_alarmColumn;
+};
