@@ -244,11 +244,36 @@ QImage ClockFace::renderBackground() const
     rect.adjust(outer, outer, -outer, -outer);
     FacePainting::drawFrameLine(painter, rect, m_panel.inner, lineColor, panelColor);
 
-    FacePainting::drawSkinnedFrame(painter, this->rect(), colorFromValue(m_frame.frameColor, palette()),
-        m_frame.titleBar, windowTitle(), m_closeHovered);
+    drawFrame(painter, image);
     painter.end();
     image.setDevicePixelRatio(1.0);
     return image;
+}
+
+void ClockFace::drawFrame(QPainter &painter, const QImage &image) const
+{
+    const QColor frameColor = colorFromValue(m_frame.frameColor, palette());
+    // At one device pixel per pixel the title bar's rows hold nothing but the frame, and they stay as they
+    // are while only the height changes: its caption and button are laid out once for a drag of the height.
+    const int barRows = 1 + TitleBarHeight;
+    if (!m_frame.titleBar || !qFuzzyCompare(paintRatio(), 1.0) || height() <= barRows) {
+        FacePainting::drawSkinnedFrame(
+            painter, rect(), frameColor, m_frame.titleBar, windowTitle(), m_closeHovered);
+        return;
+    }
+    const TitleBarKey key { width(), frameColor, windowTitle(), m_closeHovered };
+    if (key == m_titleBarKey && !m_titleBarRows.isNull()) {
+        FacePainting::drawSkinnedFrame(painter, rect(), frameColor, false, QString(), false);
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, m_titleBarRows);
+        painter.restore();
+        return;
+    }
+    FacePainting::drawSkinnedFrame(painter, rect(), frameColor, true, windowTitle(), m_closeHovered);
+    m_titleBarRows = image.copy(0, 0, width(), barRows);
+    m_titleBarRows.setDevicePixelRatio(1.0);
+    m_titleBarKey = key;
 }
 
 void ClockFace::renderText()

@@ -151,6 +151,8 @@ private:
     /// Brings the drawn state up to date with the parts; returns the area that shows differently.
     QRegion redraw();
     QImage renderBackground() const;
+    /// The skinned frame over the background being rendered into `image`.
+    void drawFrame(QPainter &painter, const QImage &image) const;
     void renderText();
     void renderText(const QRect &area);
     void hardenTextOverKey();
@@ -194,6 +196,10 @@ private:
     BackgroundKey m_drawnBackground;
     TextKey m_drawnText;
     ShapeKey m_drawnShape;
+    // The title bar's rows as last drawn, for the width, frame colour, caption and button state they show.
+    using TitleBarKey = std::tuple<int, QColor, QString, bool>;
+    mutable TitleBarKey m_titleBarKey;
+    mutable QImage m_titleBarRows;
     QImage m_background;
     qreal m_backgroundRatio = 0;
     QSize m_backgroundSize;

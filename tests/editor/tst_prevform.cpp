@@ -198,8 +198,10 @@ private slots:
         // A preview drawn before the change keeps what the change left alone; what it shows, on screen and
         // as a face, and its see-through shape are those of a preview that was built with the change.
         QFETCH(Change, change);
+        // Not the design width, which a new preview is drawn at as it is made: the preview built with the
+        // change draws everything after it.
         const auto setUp = [](PrevForm &preview) {
-            preview.setFormWidth(227);
+            preview.setFormWidth(229);
             preview.setFormHeight(75);
             preview.setTransparency(true, 0x00FFFF);
             preview.setTransparency(false, 0x00FFFF);
