@@ -53,6 +53,12 @@ void ClockFace::setAlpha(bool blend, int value)
 {
     m_alphaBlend = blend;
     m_alphaValue = qBound(0, value, 255);
+}
+
+void ClockFace::showOpacity()
+{
+    // Once a look, with the state it reached: each change of the window's opacity is a request to the
+    // window system, and the window manager answers every one.
     setWindowOpacity(m_alphaBlend ? m_alphaValue / 255.0 : 1.0);
 }
 
@@ -104,8 +110,8 @@ void ClockFace::setMarginColors(qint32 panelColor, qint32 frameColor)
 
 void ClockFace::scheduleRefresh()
 {
-    // Many changes in a row (an editor reloading its controls into the preview) draw once.
-    update();
+    // Many changes in a row (an editor reloading its controls into the preview) draw once, and only
+    // what they changed.
     if (m_refreshPending)
         return;
     m_refreshPending = true;
@@ -117,17 +123,61 @@ void ClockFace::refreshNow()
     if (!m_refreshPending)
         return;
     m_refreshPending = false;
-    redraw();
-    update();
+    const QRegion changed = redraw();
+    if (!changed.isEmpty())
+        update(changed);
 }
 
-void ClockFace::redraw()
+ClockFace::BackgroundKey ClockFace::backgroundKey() const
 {
-    m_background = renderBackground();
-    m_backgroundRatio = paintRatio();
-    m_backgroundSize = size();
-    renderText();
-    updateMask();
+    const QPalette &p = palette();
+    return { size(), paintRatio(), m_frame.titleBar, colorFromValue(m_frame.frameColor, p),
+        int(m_panel.outer), int(m_panel.inner), colorFromValue(m_panel.lineColor, p),
+        colorFromValue(m_panel.color, p), m_panel.bandWidth, m_gradient.visible, int(m_gradient.direction),
+        colorFromValue(m_gradient.startColor, p), colorFromValue(m_gradient.stopColor, p), m_texture.visible,
+        m_texture.fillType, colorFromValue(m_texture.darkColor, p), colorFromValue(m_texture.lightColor, p),
+        colorFromValue(m_texture.normalColor, p), m_texture.picture.cacheKey(),
+        m_keyOn && m_texture.normalColor == m_keyColor, windowTitle(), m_closeHovered };
+}
+
+ClockFace::TextKey ClockFace::textKey() const
+{
+    return { m_label.text, m_label.font, colorFromValue(m_label.color, palette()), int(m_label.style),
+        labelRect(), textClip(), paintRatio() };
+}
+
+QRegion ClockFace::redraw()
+{
+    // Each part is drawn again only when what it is drawn from changed: a drag of the opacity slider draws
+    // nothing, a new text colour only the text.
+    const BackgroundKey background = backgroundKey();
+    const bool newBackground = m_background.isNull() || background != m_drawnBackground;
+    if (newBackground) {
+        m_background = renderBackground();
+        m_backgroundRatio = paintRatio();
+        m_backgroundSize = size();
+        m_drawnBackground = background;
+    }
+    const ShapeKey shape { m_keyOn, colorFromValue(m_keyColor, palette()) };
+    const TextKey text = textKey();
+    const QRect before = m_textArea;
+    // Over the key colour the text's edges depend on the background beneath them.
+    const bool newText = newBackground || text != m_drawnText || (m_keyOn && shape != m_drawnShape);
+    if (newText) {
+        renderText();
+        m_drawnText = text;
+    }
+    if (newBackground || shape != m_drawnShape) {
+        m_drawnShape = shape;
+        updateMask();
+        return newBackground || newText ? QRegion(rect()) : QRegion();
+    }
+    if (!newText)
+        return QRegion();
+    const QRect changed = before | m_textArea;
+    if (m_keyOn)
+        updateTextMask(changed);
+    return changed;
 }
 
 qreal ClockFace::paintRatio() const
@@ -194,11 +244,36 @@ QImage ClockFace::renderBackground() const
     rect.adjust(outer, outer, -outer, -outer);
     FacePainting::drawFrameLine(painter, rect, m_panel.inner, lineColor, panelColor);
 
-    FacePainting::drawSkinnedFrame(painter, this->rect(), colorFromValue(m_frame.frameColor, palette()),
-        m_frame.titleBar, windowTitle(), m_closeHovered);
+    drawFrame(painter, image);
     painter.end();
     image.setDevicePixelRatio(1.0);
     return image;
+}
+
+void ClockFace::drawFrame(QPainter &painter, const QImage &image) const
+{
+    const QColor frameColor = colorFromValue(m_frame.frameColor, palette());
+    // At one device pixel per pixel the title bar's rows hold nothing but the frame, and they stay as they
+    // are while only the height changes: its caption and button are laid out once for a drag of the height.
+    const int barRows = 1 + TitleBarHeight;
+    if (!m_frame.titleBar || !qFuzzyCompare(paintRatio(), 1.0) || height() <= barRows) {
+        FacePainting::drawSkinnedFrame(
+            painter, rect(), frameColor, m_frame.titleBar, windowTitle(), m_closeHovered);
+        return;
+    }
+    const TitleBarKey key { width(), frameColor, windowTitle(), m_closeHovered };
+    if (key == m_titleBarKey && !m_titleBarRows.isNull()) {
+        FacePainting::drawSkinnedFrame(painter, rect(), frameColor, false, QString(), false);
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, m_titleBarRows);
+        painter.restore();
+        return;
+    }
+    FacePainting::drawSkinnedFrame(painter, rect(), frameColor, true, windowTitle(), m_closeHovered);
+    m_titleBarRows = image.copy(0, 0, width(), barRows);
+    m_titleBarRows.setDevicePixelRatio(1.0);
+    m_titleBarKey = key;
 }
 
 void ClockFace::renderText()
@@ -381,7 +456,9 @@ void ClockFace::paintEvent(QPaintEvent *event)
     // pixels. The whole face is already due for painting then.
     if (m_refreshPending || m_backgroundRatio != paintRatio() || m_backgroundSize != size()) {
         m_refreshPending = false;
-        redraw();
+        const QRegion rest = redraw() - event->region();
+        if (!rest.isEmpty())
+            update(rest);
     }
     QPainter painter(this);
     const qreal r = paintRatio();
@@ -478,6 +555,7 @@ void ClockFace::setLook(const ClockAppearance &look)
     // Whatever happens below, the face shows the state its parts reached. Without the key colour the
     // shape goes at once; with it, the shape follows the drawing.
     const auto refresh = qScopeGuard([this] {
+        showOpacity();
         if (!m_keyOn)
             updateMask();
         scheduleRefresh();
@@ -488,6 +566,7 @@ void ClockFace::setLook(const ClockAppearance &look)
 QString ClockFace::setLookPastPicture(const ClockAppearance &look)
 {
     const auto refresh = qScopeGuard([this] {
+        showOpacity();
         if (!m_keyOn)
             updateMask();
         scheduleRefresh();

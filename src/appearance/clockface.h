@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QImage>
 #include <QWidget>
+#include <tuple>
+#include <utility>
 
 /// The skinned frame around a face: a 1-pixel frame line and an optional title bar.
 struct SkinnedFrame
@@ -143,10 +145,14 @@ private:
     void applyLook(const ClockAppearance &look, QString *pictureError = nullptr);
     void setKeyTransparency(bool on, qint32 color);
     void setAlpha(bool blend, int value);
+    void showOpacity();
     void scheduleRefresh();
     void refreshNow();
-    void redraw();
+    /// Brings the drawn state up to date with the parts; returns the area that shows differently.
+    QRegion redraw();
     QImage renderBackground() const;
+    /// The skinned frame over the background being rendered into `image`.
+    void drawFrame(QPainter &painter, const QImage &image) const;
     void renderText();
     void renderText(const QRect &area);
     void hardenTextOverKey();
@@ -179,6 +185,21 @@ private:
     // Drawn state, brought up to date by refreshNow() after the parts changed: the background and the
     // text in device pixels; the text image sits at m_textOrigin and shows the logical m_textArea.
     bool m_refreshPending = false;
+    // What the drawn state was drawn from: the background's sizes and colours (resolved, so a new palette
+    // counts), the text's, and the key colour of the shape.
+    using BackgroundKey = std::tuple<QSize, qreal, bool, QColor, int, int, QColor, QColor, int, bool, int,
+        QColor, QColor, bool, QString, QColor, QColor, QColor, qint64, bool, QString, bool>;
+    using TextKey = std::tuple<QString, QFont, QColor, int, QRect, QRect, qreal>;
+    using ShapeKey = std::pair<bool, QColor>;
+    BackgroundKey backgroundKey() const;
+    TextKey textKey() const;
+    BackgroundKey m_drawnBackground;
+    TextKey m_drawnText;
+    ShapeKey m_drawnShape;
+    // The title bar's rows as last drawn, for the width, frame colour, caption and button state they show.
+    using TitleBarKey = std::tuple<int, QColor, QString, bool>;
+    mutable TitleBarKey m_titleBarKey;
+    mutable QImage m_titleBarRows;
     QImage m_background;
     qreal m_backgroundRatio = 0;
     QSize m_backgroundSize;

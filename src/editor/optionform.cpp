@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -531,8 +532,13 @@ void OptionForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void OptionForm::paintEvent(QPaintEvent *)
+void OptionForm::paintEvent(QPaintEvent *event)
 {
+    // A control that changes repaints the window beneath it; the skinned frame lies only along the edges
+    // and across the title bar, and its caption is costly to lay out each time.
+    const QRect inside = rect().adjusted(1, 1 + TitleBarHeight, -1, -1);
+    if (inside.contains(event->region().boundingRect()))
+        return;
     QPainter painter(this);
     m_titleBar.paint(painter, colorFromValue(DefaultFrameColor), windowTitle());
 }

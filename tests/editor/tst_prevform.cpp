@@ -1,6 +1,10 @@
 #include "editor/prevform.h"
 
+#include <QScreen>
 #include <QTest>
+#include <functional>
+
+using Change = std::function<void(PrevForm &)>;
 
 class TestPrevForm : public QObject
 {
@@ -151,6 +155,82 @@ private slots:
         }
         preview.setOutline(false);
         QCOMPARE(preview.grab().toImage(), plain);
+    }
+
+    void aChangeShowsAsOnAFreshPreview_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("text colour") << Change([](PrevForm &p) { p.setTextColor(0x0000FF); });
+        QTest::newRow("font size") << Change([](PrevForm &p) { p.setFontSize(30); });
+        QTest::newRow("bold") << Change([](PrevForm &p) { p.setBold(true); });
+        QTest::newRow("text style") << Change([](PrevForm &p) { p.setTextStyle(TextStyle::Shadowed); });
+        QTest::newRow("label placed") << Change([](PrevForm &p) {
+            p.setExplicitPlacement(true, QRect(20, 10, 90, 30));
+            p.setLabelLeft(4);
+        });
+        QTest::newRow("label text") << Change([](PrevForm &p) { p.setLabelText(QStringLiteral("9:08")); });
+        QTest::newRow("opacity") << Change([](PrevForm &p) { p.setOpacity(100); });
+        QTest::newRow("gradient colour") << Change([](PrevForm &p) { p.setFirstColor(0x00FF00); });
+        QTest::newRow("gradient direction") << Change([](PrevForm &p) { p.setGradientDirection(1); });
+        QTest::newRow("texture") << Change([](PrevForm &p) {
+            p.showTexture(0x202020, 0xA0A0FF);
+            p.setFillType(QStringLiteral("Minsk"));
+        });
+        QTest::newRow("outer style") << Change([](PrevForm &p) { p.setOuterStyle(FrameStyle::None); });
+        QTest::newRow("frame colour") << Change([](PrevForm &p) { p.setFrameColor(0x0000FF); });
+        QTest::newRow("margins to key") << Change([](PrevForm &p) {
+            p.setOuterStyle(FrameStyle::None);
+            p.setInnerStyle(FrameStyle::None);
+            p.setMarginsToKey(0xFF00FF);
+        });
+        QTest::newRow("key colour on") << Change([](PrevForm &p) { p.setTransparency(true, 0xFFFFFF); });
+        QTest::newRow("key colour") << Change([](PrevForm &p) {
+            p.setTransparency(true, 0xFFFFFF);
+            p.setKeyColor(0xC0C0C0);
+        });
+        QTest::newRow("width") << Change([](PrevForm &p) { p.setFormWidth(301); });
+        QTest::newRow("height") << Change([](PrevForm &p) { p.setFormHeight(120); });
+        QTest::newRow("nothing") << Change([](PrevForm &) {});
+    }
+
+    void aChangeShowsAsOnAFreshPreview()
+    {
+        // A preview drawn before the change keeps what the change left alone; what it shows, on screen and
+        // as a face, and its see-through shape are those of a preview that was built with the change.
+        QFETCH(Change, change);
+        // Not the design width, which a new preview is drawn at as it is made: the preview built with the
+        // change draws everything after it.
+        const auto setUp = [](PrevForm &preview) {
+            preview.setFormWidth(229);
+            preview.setFormHeight(75);
+            preview.setTransparency(true, 0x00FFFF);
+            preview.setTransparency(false, 0x00FFFF);
+            preview.move(10, 10);
+        };
+        const auto settle = [] {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        PrevForm edited;
+        setUp(edited);
+        edited.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edited));
+        settle();
+        change(edited);
+        settle();
+        PrevForm fresh;
+        setUp(fresh);
+        change(fresh);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        settle();
+        QCOMPARE(edited.renderFace(), fresh.renderFace());
+        QCOMPARE(edited.deviceShape(), fresh.deviceShape());
+        QCOMPARE(edited.mask(), fresh.mask());
+        QCOMPARE(edited.windowOpacity(), fresh.windowOpacity());
+        const QImage onScreen = edited.screen()->grabWindow(edited.winId()).toImage();
+        QCOMPARE(onScreen, fresh.screen()->grabWindow(fresh.winId()).toImage());
+        QCOMPARE(onScreen.size(), edited.size() * edited.devicePixelRatio());
     }
 
     void faceNeitherMovesTheWindowNorClosesIt()
