@@ -2,7 +2,6 @@
 
 #include "appearance/bitmaploader.h"
 
-#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -84,33 +83,12 @@ void PrevForm::setFormWidth(int width)
 {
     m_look.FormWidth = width;
     changed();
-    reserveBackingStore();
 }
 
 void PrevForm::setFormHeight(int height)
 {
     m_look.FormHeight = height;
     changed();
-    reserveBackingStore();
-}
-
-void PrevForm::reserveBackingStore()
-{
-    // A drag of a size box grows the window a pixel at a time. A backing store keeps its memory while the
-    // window it holds is smaller but more than half its size, so one reserved a quarter larger each way
-    // is reused by the steps that follow, where a store made for each new size costs the window system a
-    // new shared image every step. The store is back at the window's size before it is painted.
-    QBackingStore *store = isVisible() ? backingStore() : nullptr;
-    if (!store)
-        return;
-    const QSize need = size();
-    const qint64 needArea = qint64(need.width()) * need.height();
-    const qint64 reservedArea = qint64(m_reserved.width()) * m_reserved.height();
-    if (need.width() <= m_reserved.width() && need.height() <= m_reserved.height()
-        && 2 * needArea > reservedArea)
-        return;
-    m_reserved = QSize(need.width() + need.width() / 4, need.height() + need.height() / 4);
-    store->resize(m_reserved);
 }
 
 void PrevForm::setTransparency(bool on, qint32 keyColor)

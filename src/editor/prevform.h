@@ -92,7 +92,6 @@ protected:
 private:
     void showLook(const ClockAppearance &look);
     void changed();
-    void reserveBackingStore();
 
     ClockAppearance m_look;
     // A picture kind chosen before a picture was loaded.
@@ -103,6 +102,4 @@ private:
     qint32 m_frameColor = DefaultFrameColor;
     bool m_outline = false;
     int m_paints = 0;
-    // The window size the backing store was last made for ahead of a growing window.
-    QSize m_reserved;
 };
