@@ -287,9 +287,9 @@ QRect textBounds(const QRect &rect, const QString &text, const QFont &font)
     if (text.isEmpty())
         return QRect();
     // The shadow's blur margin and offset, the widest reach of any style; italics may lean a little further.
-    const int reach = 6 + QFontMetrics(font).averageCharWidth() / 2;
-    return QFontMetrics(font)
-        .boundingRect(rect, Qt::AlignCenter | Qt::TextSingleLine, text)
+    const QFontMetrics metrics(font);
+    const int reach = 6 + metrics.averageCharWidth() / 2;
+    return metrics.boundingRect(rect, Qt::AlignCenter | Qt::TextSingleLine, text)
         .adjusted(-reach, -reach, reach, reach);
 }
 

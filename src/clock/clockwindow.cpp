@@ -181,7 +181,7 @@ void ClockWindow::ClockTimerActionExecute()
     setTimeText(m_formatter.format(timeFormat(), now));
 
     if (!m_settings.DisOCHint) {
-        const int hour = m_chime.hourToStrike(m_services.time->now());
+        const int hour = m_chime.hourToStrike(now);
         if (hour >= 0)
             m_services.sound->play(m_services.programFolder.chimeFile(hour));
     }
