@@ -108,7 +108,7 @@ signals:
     void closing();
     /// The window has closed and saved; the program ends.
     void clockClosed();
-    // The face is on screen: what the start-up can put off runs after this.
+    /// The face is on screen: what the start-up can put off runs after this.
     void firstPainted();
 
 protected:
