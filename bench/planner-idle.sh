@@ -26,11 +26,9 @@ stop_all() {
 }
 trap stop_all EXIT
 
-exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-pids+=($!)
-while [ ! -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+source bench/lib.sh
+start_xvfb "$work"
+pids+=("$xvfb_pid")
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 
@@ -61,16 +59,10 @@ until [ -s "$work/planner/program/Data.edb" ]; do sleep 0.1; done
 sleep 1
 kill "$pid"
 wait "$pid" 2>/dev/null || true
+fill_plans "$work/planner/program/Data.edb" "${TARROWIN_BENCH_PLANS:-0}"
 sqlite3 "$work/planner/program/Data.edb" "INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\",
-    \"状态\") VALUES (date('now'), '23:59:59.000', '任务提醒', '每日定时执行', '晚安', '未执行'),
-    (date('now'), '07:00:00.000', '任务提醒', '每工作日定时执行', '起床', '未执行'),
+    \"状态\") VALUES (date('now'), '07:00:00.000', '任务提醒', '每工作日定时执行', '起床', '未执行'),
     (date('now', '+3 days'), '12:00:00.000', '打开文件', '执行一次', '报表', '未执行')"
-if [ "${TARROWIN_BENCH_PLANS:-0}" -gt 0 ]; then
-    sqlite3 "$work/planner/program/Data.edb" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n
-        WHERE i < ${TARROWIN_BENCH_PLANS}) INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\",
-        \"名称\", \"状态\") SELECT date('now', '+10 days'), printf('%02d:%02d:%02d.000', i % 24, i % 60, i % 59),
-        '任务提醒', '每周当日定时执行', 'plan ' || i, '未执行' FROM n"
-fi
 
 pid_alone=$(run alone)
 pids+=("$pid_alone")

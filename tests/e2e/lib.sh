@@ -128,8 +128,13 @@ with_faketime() {
     LD_PRELOAD="$library" FAKETIME="@$start" FAKETIME_DONT_FAKE_MONOTONIC=1 exec "$@"
 }
 
+# start_clock ["YYYY-MM-DD hh:mm:ss"]: starts the program, its wall clock at that time when one is given.
 start_clock() {
-    "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
+    if [ $# -gt 0 ]; then
+        with_faketime "$1" "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
+    else
+        "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
+    fi
     CLOCK_PID=$!
     E2E_PIDS+=($CLOCK_PID)
 }
@@ -144,6 +149,17 @@ make_database() {
     kill -TERM "$CLOCK_PID"
     check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
 }
+
+# add_plans: puts the rows read from standard input, "(date, time, type, way, name, description, status,
+# file)" separated by commas, into the plan table of "Data.edb".
+add_plans() {
+    sqlite3 "$DATABASE" "INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\", \"说明\",
+        \"状态\", \"文件\") VALUES $(cat);"
+}
+
+# plan_status NAME: the "状态" of the plan called NAME, empty when there is none.
+plan_status() { sqlite3 "$DATABASE" "SELECT \"状态\" FROM \"计划表\" WHERE \"名称\" = '$1'"; }
+plan_fired() { test "$(plan_status "$1")" = "已执行"; }
 
 # Another program's window, so the window list has an entry to show.
 start_other_window() {

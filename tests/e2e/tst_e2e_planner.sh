@@ -9,31 +9,26 @@ make_database
 
 # A workday plan for 09:00:05, another in the same second and a one-shot plan three seconds later, read on
 # Monday 14 December 2026 from 08:59:55 on; a one-shot plan of the day before was missed.
-sqlite3 "$DATABASE" <<'SQL'
-INSERT INTO "计划表" ("日期", "时间", "类型", "执行方式", "名称", "说明", "状态", "文件")
-VALUES ('2026-12-01', '09:00:05.000', '任务提醒', '每工作日定时执行', '周会', '带上季度报告', '未执行', ''),
-       ('2026-12-01', '09:00:05.600', '任务提醒', '每日定时执行', '同一秒', '', '未执行', ''),
-       ('2026-12-14', '09:00:08.000', '任务提醒', '执行一次', '三秒后', '', '未执行', ''),
-       ('2026-12-13', '10:00:00.000', '任务提醒', '执行一次', '昨天的', '', '未执行', ''),
-       ('2026-12-14', '23:00:00.000', '任务提醒', '执行一次', '晚些时候', '', '未执行', '');
+add_plans <<'SQL'
+('2026-12-01', '09:00:05.000', '任务提醒', '每工作日定时执行', '周会', '带上季度报告', '未执行', ''),
+('2026-12-01', '09:00:05.600', '任务提醒', '每日定时执行', '同一秒', '', '未执行', ''),
+('2026-12-14', '09:00:08.000', '任务提醒', '执行一次', '三秒后', '', '未执行', ''),
+('2026-12-13', '10:00:00.000', '任务提醒', '执行一次', '昨天的', '', '未执行', ''),
+('2026-12-14', '23:00:00.000', '任务提醒', '执行一次', '晚些时候', '', '未执行', '')
 SQL
-with_faketime '2026-12-14 08:59:55' "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
-CLOCK_PID=$!
-E2E_PIDS+=($CLOCK_PID)
+start_clock '2026-12-14 08:59:55'
 check "the clock window appears" wait_for 15 clock_visible
 
 reminder_window() { xdotool search --onlyvisible --name '^Morvane提醒您：$' 2>/dev/null | head -n1; }
 reminder_shown() { [ -n "$(reminder_window)" ]; }
 reminder_hidden() { [ -z "$(reminder_window)" ]; }
-status_of() { sqlite3 "$DATABASE" "SELECT \"状态\" FROM \"计划表\" WHERE \"名称\" = '$1'"; }
 
 check "the missed plan brings the reminder window up at the start" wait_for 15 reminder_shown
-check "the missed plan is gone from the file" test -z "$(status_of 昨天的)"
-fired() { test "$(status_of "$1")" = "已执行"; }
-check "every plan of 09:00:05 to 09:00:08 fires" wait_for 40 fired 三秒后
-check "the plan is marked executed in the file (got $(status_of 周会))" test "$(status_of 周会)" = "已执行"
-check "the plan of the same second fired too" test "$(status_of 同一秒)" = "已执行"
-check "the later plan is still pending" test "$(status_of 晚些时候)" = "未执行"
+check "the missed plan is gone from the file" test -z "$(plan_status 昨天的)"
+check "every plan of 09:00:05 to 09:00:08 fires" wait_for 40 plan_fired 三秒后
+check "the plan is marked executed in the file (got $(plan_status 周会))" test "$(plan_status 周会)" = "已执行"
+check "the plan of the same second fired too" test "$(plan_status 同一秒)" = "已执行"
+check "the later plan is still pending" test "$(plan_status 晚些时候)" = "未执行"
 window=$(reminder_window)
 read -r x y w h < <(window_geometry "$window")
 check "the reminder window is 381 x 240 (got ${w}x${h})" test "$w $h" = "381 240"

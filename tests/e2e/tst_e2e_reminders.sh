@@ -8,11 +8,10 @@ start_desktop
 make_program_folder
 make_database
 
-sqlite3 "$DATABASE" <<'SQL'
-INSERT INTO "计划表" ("日期", "时间", "类型", "执行方式", "名称", "说明", "状态", "文件")
-VALUES ('2026-12-14', '09:00:05.000', '任务提醒', '每日定时执行', '喝水', '一杯', '未执行', ''),
-       ('2026-12-14', '09:00:15.000', '关闭机器', '执行一次', '关机', '', '未执行', ''),
-       ('2026-12-14', '09:00:40.000', '关闭机器', '执行一次', '再关机', '', '未执行', '');
+add_plans <<'SQL'
+('2026-12-14', '09:00:05.000', '任务提醒', '每日定时执行', '喝水', '一杯', '未执行', ''),
+('2026-12-14', '09:00:15.000', '关闭机器', '执行一次', '关机', '', '未执行', ''),
+('2026-12-14', '09:00:40.000', '关闭机器', '执行一次', '再关机', '', '未执行', '')
 SQL
 
 # The test's own system bus with logind's stand-in, and the notification daemon's on the session bus.
@@ -33,9 +32,7 @@ notifications_up() { dbus-send --session --print-reply --dest=org.freedesktop.No
 check "logind's stand-in answers" wait_for 20 logind_up
 check "the notification daemon's stand-in answers" wait_for 20 notifications_up
 
-with_faketime '2026-12-14 09:00:00' "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
-CLOCK_PID=$!
-E2E_PIDS+=($CLOCK_PID)
+start_clock '2026-12-14 09:00:00'
 check "the clock window appears" wait_for 15 clock_visible
 
 power_offs() { grep -c 'PowerOff' "$E2E_WORK/logind.log" 2>/dev/null || true; }

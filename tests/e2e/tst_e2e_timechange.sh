@@ -7,22 +7,17 @@ source "$(dirname "$0")/lib.sh"
 start_desktop
 make_program_folder
 make_database
-sqlite3 "$DATABASE" <<'SQL'
-INSERT INTO "计划表" ("日期", "时间", "类型", "执行方式", "名称", "说明", "状态", "文件")
-VALUES ('2026-03-01', '02:30:00.000', '任务提醒', '每日定时执行', '跳过的时刻', '', '未执行', ''),
-       ('2026-03-01', '03:00:10.000', '任务提醒', '每日定时执行', '缺口之后', '', '未执行', ''),
-       ('2026-03-01', '09:00:00.000', '任务提醒', '每日定时执行', '早上', '', '未执行', '');
+add_plans <<'SQL'
+('2026-03-01', '02:30:00.000', '任务提醒', '每日定时执行', '跳过的时刻', '', '未执行', ''),
+('2026-03-01', '03:00:10.000', '任务提醒', '每日定时执行', '缺口之后', '', '未执行', ''),
+('2026-03-01', '09:00:00.000', '任务提醒', '每日定时执行', '早上', '', '未执行', '')
 SQL
-TZ=Europe/Berlin with_faketime '2026-03-29 01:59:55' "$PROGRAM_DIR/tarrowin" > "$E2E_WORK/clock.log" 2>&1 &
-CLOCK_PID=$!
-E2E_PIDS+=($CLOCK_PID)
+TZ=Europe/Berlin start_clock '2026-03-29 01:59:55'
 check "the clock window appears" wait_for 15 clock_visible
 
-status_of() { sqlite3 "$DATABASE" "SELECT \"状态\" FROM \"计划表\" WHERE \"名称\" = '$1'"; }
-fired() { test "$(status_of "$1")" = "已执行"; }
-check "the plan of the skipped 02:30 fires at the end of the gap" wait_for 30 fired 跳过的时刻
-check "the plan of 03:00:10 fires after the gap" wait_for 30 fired 缺口之后
+check "the plan of the skipped 02:30 fires at the end of the gap" wait_for 30 plan_fired 跳过的时刻
+check "the plan of 03:00:10 fires after the gap" wait_for 30 plan_fired 缺口之后
 check "the reminder window shows them" wait_for 10 shown 'Morvane提醒您：'
-check "the morning plan is still pending" test "$(status_of 早上)" = "未执行"
+check "the morning plan is still pending" test "$(plan_status 早上)" = "未执行"
 check "the clock runs on" kill -0 "$CLOCK_PID"
 finish
