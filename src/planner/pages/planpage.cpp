@@ -113,8 +113,8 @@ void PlanPage::PlanAppendButtonClick()
     m_cursor->setValue(PlanRecord::StatusField, PlanRecord::Pending);
     m_cursor->setValue(PlanRecord::DateField, now.date());
     m_cursor->setValue(PlanRecord::TimeField, now.time());
-    m_cursor->setValue(PlanRecord::TypeField, PlanRecord::types().at(0));
-    m_cursor->setValue(PlanRecord::RecurrenceField, PlanRecord::recurrences().at(0));
+    m_cursor->setValue(PlanRecord::TypeField, planTypeText(PlanType::Reminder));
+    m_cursor->setValue(PlanRecord::RecurrenceField, recurrenceText(Recurrence::Once));
     m_cursor->setValue(PlanRecord::NameField, QStringLiteral("新建任务"));
     m_binding->load();
     emit editingStarted();

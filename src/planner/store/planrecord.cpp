@@ -44,3 +44,13 @@ Recurrence recurrence(const QString &text)
 {
     return recurrenceAt(RecurrenceIndex(text));
 }
+
+QString planTypeText(PlanType type)
+{
+    return PlanRecord::types().value(int(type));
+}
+
+QString recurrenceText(Recurrence recurrence)
+{
+    return PlanRecord::recurrences().value(int(recurrence));
+}

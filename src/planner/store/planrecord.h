@@ -63,6 +63,9 @@ PlanType planTypeAt(int index);
 Recurrence recurrenceAt(int index);
 PlanType planType(const QString &type);
 Recurrence recurrence(const QString &text);
+/// The stored text of a kind; empty for Other.
+QString planTypeText(PlanType type);
+QString recurrenceText(Recurrence recurrence);
 
 /// Position of a plan's type in PlanRecord::types(): 0 reminder, 1 shutdown, 2 open file; -1 for any other
 /// text, the empty one included.
