@@ -3,6 +3,7 @@
 #include "appearance/appearanceerror.h"
 #include "appearance/bitmaploader.h"
 #include "appearance/facepainting.h"
+#include "appearance/facetext.h"
 
 #include <QBitmap>
 #include <QFileInfo>
@@ -91,9 +92,8 @@ QRect ClockFace::setTimeText(const QString &text)
     // kept from its drawing, so the text is laid out once a tick.
     const QRect before = m_textArea;
     m_label.text = text;
-    const QRect after = textArea();
-    renderText(after);
-    const QRect changed = before | after;
+    renderText();
+    const QRect changed = before | m_textArea;
     if (m_keyOn)
         updateTextMask(changed);
     update(changed);
@@ -278,10 +278,11 @@ void ClockFace::drawFrame(QPainter &painter, const QImage &image) const
 
 void ClockFace::renderText()
 {
-    renderText(textArea());
+    const FaceText text(labelRect(), m_label.text, m_label.font);
+    renderText(text, text.bounds().intersected(textClip()));
 }
 
-void ClockFace::renderText(const QRect &logicalArea)
+void ClockFace::renderText(const FaceText &text, const QRect &logicalArea)
 {
     // Drawn once for each new text and then only copied: large text is filled as outlines, which costs
     // far more than copying its pixels for the screen and for the see-through shape. It is drawn at
@@ -301,8 +302,7 @@ void ClockFace::renderText(const QRect &logicalArea)
     m_textImage.fill(Qt::transparent);
     QPainter painter(&m_textImage);
     painter.translate(-QPointF(area.topLeft()) / r);
-    FacePainting::drawText(painter, labelRect(), m_label.text, m_label.font,
-        colorFromValue(m_label.color, palette()), m_label.style);
+    text.draw(painter, colorFromValue(m_label.color, palette()), m_label.style);
     painter.end();
     m_textImage.setDevicePixelRatio(1.0);
     if (m_keyOn)
@@ -427,11 +427,6 @@ void ClockFace::showEvent(QShowEvent *event)
 QRect ClockFace::textClip() const
 {
     return labelRect().intersected(panelInside()).intersected(rect());
-}
-
-QRect ClockFace::textArea() const
-{
-    return FacePainting::textBounds(labelRect(), m_label.text, m_label.font).intersected(textClip());
 }
 
 void ClockFace::updateTextMask(const QRect &area)

@@ -58,6 +58,8 @@ struct TimeLabel
     QRect bounds;
 };
 
+class FaceText;
+
 /// A clock face: a window showing the time over a skinned background. The clock window and the editor's
 /// preview are both clock faces. The face takes and gives its look as one value; its parts can be read but
 /// only a look changes them.
@@ -154,7 +156,7 @@ private:
     /// The skinned frame over the background being rendered into `image`.
     void drawFrame(QPainter &painter, const QImage &image) const;
     void renderText();
-    void renderText(const QRect &area);
+    void renderText(const FaceText &text, const QRect &area);
     void hardenTextOverKey();
     /// Draws the text image, in device pixels, onto a painter whose origin is at `deviceOffset`.
     void paintText(QPainter &painter, const QPoint &deviceOffset) const;
@@ -164,7 +166,6 @@ private:
     void updateMask();
     void updateTextMask(const QRect &area);
     QRect textClip() const;
-    QRect textArea() const;
 
     SkinnedFrame m_frame;
     PanelBorder m_panel;

@@ -58,74 +58,6 @@ void outline(QPainter &p, const QRect &r, const QColor &c)
     bevel(p, r, c, c);
 }
 
-// ---------------------------------------------------------------------------------------------------------------
-// Text
-
-// A small separable box blur of the alpha channel, run twice, which is close enough to a Gaussian for a
-// shadow.
-void blurAlpha(QImage &image, int radius)
-{
-    const int w = image.width();
-    const int h = image.height();
-    QVector<int> line(qMax(w, h));
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < h; ++y) {
-            QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                line[x] = qAlpha(row[x]);
-            for (int x = 0; x < w; ++x) {
-                int sum = 0;
-                for (int k = -radius; k <= radius; ++k)
-                    sum += line[qBound(0, x + k, w - 1)];
-                row[x] = qRgba(0, 0, 0, sum / (2 * radius + 1));
-            }
-        }
-        for (int x = 0; x < w; ++x) {
-            for (int y = 0; y < h; ++y)
-                line[y] = qAlpha(reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]);
-            for (int y = 0; y < h; ++y) {
-                int sum = 0;
-                for (int k = -radius; k <= radius; ++k)
-                    sum += line[qBound(0, y + k, h - 1)];
-                reinterpret_cast<QRgb *>(image.scanLine(y))[x] = qRgba(0, 0, 0, sum / (2 * radius + 1));
-            }
-        }
-    }
-}
-
-void drawSoftShadow(QPainter &painter, const QRect &rect, const QString &text, const QFont &font, int flags,
-    const QPoint &offset, const QColor &color)
-{
-    const int margin = 4;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    // Blur only around the text itself: the label can be far larger than its text, and this runs every tick.
-    const QRect area = QFontMetrics(font, painter.device())
-                           .boundingRect(rect, flags, text)
-                           .adjusted(-margin, -margin, margin, margin)
-                           .intersected(rect.adjusted(-margin, -margin, margin, margin));
-    if (area.isEmpty())
-        return;
-    QImage mask((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (mask.isNull())
-        return;
-    mask.setDevicePixelRatio(ratio);
-    mask.fill(Qt::transparent);
-    {
-        QPainter m(&mask);
-        m.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        m.setFont(font);
-        m.setPen(Qt::black);
-        m.drawText(rect.translated(-area.topLeft()), flags, text);
-    }
-    blurAlpha(mask, qMax(1, qRound(ratio)));
-    {
-        QPainter tint(&mask);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(QRect(QPoint(0, 0), area.size()), color);
-    }
-    painter.drawImage(area.topLeft() + offset, mask);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -280,51 +212,6 @@ void drawTexture(QPainter &painter, const QRect &rect, const QString &textureNam
     // The pattern starts at the layer's corner, wherever the layer sits in the window.
     painter.setBrushOrigin(target.topLeft());
     painter.fillRect(target, QBrush(tile));
-}
-
-QRect textBounds(const QRect &rect, const QString &text, const QFont &font)
-{
-    if (text.isEmpty())
-        return QRect();
-    // The shadow's blur margin and offset, the widest reach of any style; italics may lean a little further.
-    const QFontMetrics metrics(font);
-    const int reach = 6 + metrics.averageCharWidth() / 2;
-    return metrics.boundingRect(rect, Qt::AlignCenter | Qt::TextSingleLine, text)
-        .adjusted(-reach, -reach, reach, reach);
-}
-
-void drawText(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
-    const QColor &color, TextStyle style)
-{
-    if (text.isEmpty())
-        return;
-    const int flags = Qt::AlignCenter | Qt::TextSingleLine;
-    painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter.setFont(font);
-    const QColor highlight(255, 255, 255);
-    const QColor shadow(0, 0, 0, 120);
-    auto layer = [&](const QPoint &offset, const QColor &c) {
-        painter.setPen(c);
-        painter.drawText(rect.translated(offset), flags, text);
-    };
-    switch (style) {
-    case TextStyle::Normal:
-        break;
-    case TextStyle::Raised:
-        layer(QPoint(-1, -1), highlight);
-        layer(QPoint(1, 1), shadow);
-        break;
-    case TextStyle::Recessed:
-        layer(QPoint(-1, -1), shadow);
-        layer(QPoint(1, 1), highlight);
-        break;
-    case TextStyle::Shadowed:
-        drawSoftShadow(painter, rect, text, font, flags, QPoint(2, 2), QColor(0, 0, 0, 150));
-        break;
-    }
-    layer(QPoint(0, 0), color);
-    painter.restore();
 }
 
 namespace {

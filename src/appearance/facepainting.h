@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QRect>
 
-class QFont;
 class QPainter;
 
 /// Drawing of the parts of a clock face. Everything here paints into a QPainter and keeps no state,
@@ -28,13 +27,6 @@ void drawGradient(QPainter &painter, const QRect &rect, GradientDirection direct
 /// draws whole pixels only, so no edge blends into `normal` (a key colour that is cut away).
 void drawTexture(QPainter &painter, const QRect &rect, const QString &textureName, const QColor &dark,
     const QColor &light, const QColor &normal, bool sharp = false);
-
-/// The time text centred in `rect` in the given style.
-void drawText(QPainter &painter, const QRect &rect, const QString &text, const QFont &font,
-    const QColor &color, TextStyle style);
-
-/// The area drawText() may paint for `text` in `rect`, its style's offsets and shadow included.
-QRect textBounds(const QRect &rect, const QString &text, const QFont &font);
 
 /// The skinned frame: a 1-pixel line in `frameColor` around `rect` and, when `titleBar` is set, a title bar
 /// of TitleBarHeight pixels with the caption and a close button.

@@ -1,4 +1,5 @@
 #include "appearance/facepainting.h"
+#include "appearance/facetext.h"
 
 #include <QFont>
 #include <QPainter>
@@ -47,8 +48,7 @@ QImage renderText(TextStyle style, const QColor &background, const QColor &color
 {
     QImage image = blank(QSize(130, 50), background);
     QPainter painter(&image);
-    FacePainting::drawText(
-        painter, QRect(5, 5, 120, 40), QStringLiteral("12:34:56"), clockFont(), color, style);
+    FaceText(QRect(5, 5, 120, 40), QStringLiteral("12:34:56"), clockFont()).draw(painter, color, style);
     return image;
 }
 
@@ -90,6 +90,8 @@ private slots:
     void textureStartsAtTheLayerCorner();
     void unknownTextureFillsTheNormalColour();
     void normalTextIsCentredInItsColour();
+    void textDrawsAsACentredLineOfQt_data();
+    void textDrawsAsACentredLineOfQt();
     void textStylesDifferFromNormal_data();
     void textStylesDifferFromNormal();
     void raisedAndRecessedAreLitFromOppositeSides();
@@ -383,6 +385,59 @@ void TestFacePainting::normalTextIsCentredInItsColour()
     }
     QVERIFY(solid > 50);
     QVERIFY2(partial > 20, "the text should be antialiased");
+}
+
+void TestFacePainting::textDrawsAsACentredLineOfQt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QRect>("rect");
+    QFont italic = clockFont();
+    italic.setItalic(true);
+    italic.setPointSize(30);
+    QTest::newRow("time") << QStringLiteral("12:34:56") << clockFont() << QRect(5, 5, 120, 40);
+    QTest::newRow("odd rectangle") << QStringLiteral("08:00") << clockFont() << QRect(3, 2, 111, 33);
+    QTest::newRow("wider than its rectangle")
+        << QStringLiteral("2026-12-14 08:00:00") << clockFont() << QRect(20, 10, 90, 30);
+    QTest::newRow("taller than its rectangle") << QStringLiteral("12:34") << italic << QRect(10, 15, 110, 20);
+    QTest::newRow("chinese") << QStringLiteral(u"星期一 12:34") << clockFont() << QRect(5, 5, 120, 40);
+    QTest::newRow("line break") << QStringLiteral("12:34\n56") << clockFont() << QRect(5, 5, 120, 40);
+}
+
+void TestFacePainting::textDrawsAsACentredLineOfQt()
+{
+    // The face lays its text out once and draws every layer from that layout; each must land where Qt
+    // draws a centred single line, cut at the rectangle as Qt cuts it, and every style stays in bounds().
+    QFETCH(QString, text);
+    QFETCH(QFont, font);
+    QFETCH(QRect, rect);
+    const QColor ink(0x20, 0x30, 0x90);
+    QImage expected = blank(QSize(130, 50), White);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+    const FaceText laidOut(rect, text, font);
+    QImage drawn = blank(QSize(130, 50), White);
+    {
+        QPainter painter(&drawn);
+        laidOut.draw(painter, ink, TextStyle::Normal);
+    }
+    QCOMPARE(drawn, expected);
+
+    for (const TextStyle style :
+        { TextStyle::Normal, TextStyle::Raised, TextStyle::Recessed, TextStyle::Shadowed }) {
+        QImage styled = blank(QSize(200, 120), White);
+        QPainter painter(&styled);
+        painter.translate(35, 35);
+        laidOut.draw(painter, ink, style);
+        painter.end();
+        const QRect painted = changedArea(styled, White).translated(-35, -35);
+        QVERIFY2(laidOut.bounds().contains(painted), qPrintable(QString::number(int(style))));
+    }
 }
 
 void TestFacePainting::textStylesDifferFromNormal_data()
