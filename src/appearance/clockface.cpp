@@ -88,12 +88,24 @@ QRect ClockFace::setTimeText(const QString &text)
     if (text == m_label.text)
         return QRect();
     refreshNow();
-    // Both the old text and the new one may cover pixels the other does not. The old text's area is
-    // kept from its drawing, so the text is laid out once a tick.
-    const QRect before = m_textArea;
     m_label.text = text;
-    renderText();
-    const QRect changed = before | m_textArea;
+    auto laidOut = std::make_unique<FaceText>(labelRect(), text, m_label.font);
+    const QRect area = laidOut->bounds().intersected(textClip());
+    QRect changed;
+    if (m_laidOutText && area == m_textArea && !m_textImage.isNull()) {
+        // Mostly only a time's last digits change, and the rest stays where it was: only their part of
+        // the text is drawn anew, copied to the screen and cut from the shape.
+        changed = laidOut->changedFrom(*m_laidOutText).intersected(area);
+        m_laidOutText = std::move(laidOut);
+        renderTextPart(changed);
+    } else {
+        // Both the old text and the new one may cover pixels the other does not.
+        const QRect before = m_textArea;
+        m_laidOutText = std::move(laidOut);
+        renderText(area);
+        changed = before | area;
+    }
+    m_drawnText = textKey();
     if (m_keyOn)
         updateTextMask(changed);
     update(changed);
@@ -278,11 +290,11 @@ void ClockFace::drawFrame(QPainter &painter, const QImage &image) const
 
 void ClockFace::renderText()
 {
-    const FaceText text(labelRect(), m_label.text, m_label.font);
-    renderText(text, text.bounds().intersected(textClip()));
+    m_laidOutText = std::make_unique<FaceText>(labelRect(), m_label.text, m_label.font);
+    renderText(m_laidOutText->bounds().intersected(textClip()));
 }
 
-void ClockFace::renderText(const FaceText &text, const QRect &logicalArea)
+void ClockFace::renderText(const QRect &logicalArea)
 {
     // Drawn once for each new text and then only copied: large text is filled as outlines, which costs
     // far more than copying its pixels for the screen and for the see-through shape. It is drawn at
@@ -294,15 +306,29 @@ void ClockFace::renderText(const FaceText &text, const QRect &logicalArea)
         m_textImage = QImage();
         return;
     }
-    const qreal r = paintRatio();
     // Texts of one pattern mostly take the same area: the picture is reused then.
     if (m_textImage.size() != area.size())
         m_textImage = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    renderTextPart(logicalArea);
+}
+
+void ClockFace::renderTextPart(const QRect &logicalArea)
+{
+    const QRect part = toDevice(logicalArea).intersected(QRect(m_textOrigin, m_textImage.size()));
+    if (part.isEmpty())
+        return;
+    const qreal r = paintRatio();
     m_textImage.setDevicePixelRatio(r);
-    m_textImage.fill(Qt::transparent);
     QPainter painter(&m_textImage);
-    painter.translate(-QPointF(area.topLeft()) / r);
-    text.draw(painter, colorFromValue(m_label.color, palette()), m_label.style);
+    // Device pixels from here on: the part is cleared and the whole text drawn again inside it, which
+    // gives the pixels a drawing of the whole image gives there.
+    const QRectF inImage = QRectF(part.translated(-m_textOrigin));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRectF(inImage.topLeft() / r, inImage.size() / r), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setClipRect(QRectF(inImage.topLeft() / r, inImage.size() / r));
+    painter.translate(-QPointF(m_textOrigin) / r);
+    m_laidOutText->draw(painter, colorFromValue(m_label.color, palette()), m_label.style);
     painter.end();
     m_textImage.setDevicePixelRatio(1.0);
     if (m_keyOn)
@@ -366,7 +392,7 @@ void ClockFace::updateMask()
         return;
     }
     m_backgroundShape = visiblePart(m_background);
-    updateTextMask(textClip());
+    updateTextMask(textClip(), m_backgroundShape);
 }
 
 void ClockFace::setDeviceShape(const QRegion &shape)
@@ -431,9 +457,13 @@ QRect ClockFace::textClip() const
 
 void ClockFace::updateTextMask(const QRect &area)
 {
-    // Only the text changes from tick to tick: the shape of the background is kept, and just the area
-    // the text touches is rendered and cut anew, in device pixels.
-    QRegion shape = m_backgroundShape;
+    updateTextMask(area, m_deviceShape);
+}
+
+void ClockFace::updateTextMask(const QRect &area, QRegion shape)
+{
+    // Only the text changes from tick to tick: the shape outside `area` is kept, and just the area the
+    // text touches is rendered and cut anew, in device pixels.
     const QRect device = toDevice(area).intersected(m_background.rect());
     if (device.isValid()) {
         QImage part = m_background.copy(device);

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QWidget>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -156,7 +157,9 @@ private:
     /// The skinned frame over the background being rendered into `image`.
     void drawFrame(QPainter &painter, const QImage &image) const;
     void renderText();
-    void renderText(const FaceText &text, const QRect &area);
+    void renderText(const QRect &area);
+    /// Draws `area` of the text image anew from the current layout, leaving the rest as it is.
+    void renderTextPart(const QRect &area);
     void hardenTextOverKey();
     /// Draws the text image, in device pixels, onto a painter whose origin is at `deviceOffset`.
     void paintText(QPainter &painter, const QPoint &deviceOffset) const;
@@ -164,7 +167,10 @@ private:
     void setDeviceShape(const QRegion &shape);
     QRegion visiblePart(const QImage &image) const;
     void updateMask();
+    /// Cuts the shape anew where `area` shows, starting from the shape as it is.
     void updateTextMask(const QRect &area);
+    /// Cuts the shape anew where `area` shows, starting from `shape`.
+    void updateTextMask(const QRect &area, QRegion shape);
     QRect textClip() const;
 
     SkinnedFrame m_frame;
@@ -207,6 +213,8 @@ private:
     QImage m_textImage;
     QPoint m_textOrigin;
     QRect m_textArea;
+    // The layout the text image shows; the next text is compared with it.
+    std::unique_ptr<FaceText> m_laidOutText;
     // The see-through shape of the background alone, while the key colour is on, and of the whole face.
     QRegion m_backgroundShape;
     QRegion m_deviceShape;

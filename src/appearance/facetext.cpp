@@ -1,8 +1,11 @@
 #include "appearance/facetext.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLine>
+
+#include <limits>
 
 namespace {
 
@@ -76,6 +79,45 @@ QRect FaceText::bounds() const
     if (m_box.isNull())
         return QRect();
     return m_box.toAlignedRect().adjusted(-m_reach, -m_reach, m_reach, m_reach);
+}
+
+QRect FaceText::changedFrom(const FaceText &before) const
+{
+    const QRect both = bounds() | before.bounds();
+    if (m_rect != before.m_rect || m_box != before.m_box || m_reach != before.m_reach)
+        return both;
+    // Text in one font only: a fallback font for some characters makes runs whose glyphs are not
+    // compared here.
+    const QList<QGlyphRun> nowRuns = m_layout.glyphRuns();
+    const QList<QGlyphRun> thenRuns = before.m_layout.glyphRuns();
+    if (nowRuns.size() != 1 || thenRuns.size() != 1
+        || nowRuns.front().rawFont() != thenRuns.front().rawFont())
+        return both;
+    const QGlyphRun &now = nowRuns.front();
+    const QGlyphRun &then = thenRuns.front();
+    const QList<quint32> nowGlyphs = now.glyphIndexes();
+    const QList<quint32> thenGlyphs = then.glyphIndexes();
+    const QList<QPointF> nowPositions = now.positions();
+    const QList<QPointF> thenPositions = then.positions();
+    qsizetype same = 0;
+    while (same < nowGlyphs.size() && same < thenGlyphs.size() && nowGlyphs[same] == thenGlyphs[same]
+        && nowPositions[same] == thenPositions[same])
+        ++same;
+    if (same == nowGlyphs.size() && same == thenGlyphs.size())
+        return QRect();
+    // Ink may reach left of a glyph's origin; the style's layers and shadow reach further still.
+    qreal left = std::numeric_limits<qreal>::max();
+    auto reachLeft = [&left](const QGlyphRun &run, const QList<quint32> &glyphs,
+                         const QList<QPointF> &positions, qsizetype from) {
+        const QRawFont font = run.rawFont();
+        for (qsizetype i = from; i < glyphs.size(); ++i)
+            left = qMin(left, positions[i].x() + qMin(0.0, font.boundingRect(glyphs[i]).left()));
+    };
+    reachLeft(now, nowGlyphs, nowPositions, same);
+    reachLeft(then, thenGlyphs, thenPositions, same);
+    QRect changed = both;
+    changed.setLeft(qMax(both.left(), qFloor(m_box.x() + left) - m_reach));
+    return changed;
 }
 
 void FaceText::draw(QPainter &painter, const QColor &color, TextStyle style) const

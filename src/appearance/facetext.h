@@ -19,6 +19,10 @@ public:
 
     /// The area draw() may paint, its style's offsets and shadow included.
     QRect bounds() const;
+    /// The area where this text's drawing may differ from `before`'s. Where the two differ only from
+    /// some glyph on, with the glyphs before it in the same places, that is the area from the leftmost
+    /// ink of the differing glyphs on; otherwise both texts' bounds.
+    QRect changedFrom(const FaceText &before) const;
     void draw(QPainter &painter, const QColor &color, TextStyle style) const;
 
 private:

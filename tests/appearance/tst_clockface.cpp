@@ -431,6 +431,65 @@ private slots:
         face.setTimeText(QStringLiteral("b"));
         QVERIFY(face.renderFace() != first);
     }
+
+    void eachTickShowsAsAFreshFace_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("keyOn");
+        QTest::addColumn<bool>("italic");
+        for (int style = 0; style < TextStyleCount; ++style) {
+            const QByteArray name = "style " + QByteArray::number(style);
+            QTest::newRow(name.constData()) << style << false << false;
+            QTest::newRow(QByteArray(name + ", key colour").constData()) << style << true << false;
+            QTest::newRow(QByteArray(name + ", large italic").constData()) << style << false << true;
+        }
+    }
+
+    void eachTickShowsAsAFreshFace()
+    {
+        // A tick draws anew only the part of the text that changed; the face must show what a face given
+        // that text from the start shows, and the area it reports must hold every pixel that changed.
+        QFETCH(int, style);
+        QFETCH(bool, keyOn);
+        QFETCH(bool, italic);
+        ClockAppearance look = BuiltInAppearance();
+        look.TextStyle = style;
+        look.TextFontColor = 0x203040;
+        if (keyOn) {
+            look.BorderOuter = 0;
+            look.BorderInner = 0;
+            look.TransPic = true;
+            look.TransColor = 0xFFFFFF; // the gradient's white centre line, under the text
+        }
+        if (italic) {
+            look.TextFontItalic = true;
+            look.TextFontSize = 30;
+        }
+        ClockFace face;
+        ApplyAppearance(face, look);
+        const QStringList ticks { QStringLiteral("12:34:58"), QStringLiteral("12:34:59"),
+            QStringLiteral("12:35:00"), QStringLiteral("22:35:00"), QStringLiteral("9:59:59"),
+            QStringLiteral("10:00:00"), QStringLiteral(u"星期一 10:00"), QStringLiteral(u"星期一 10:01"),
+            QStringLiteral("11:11:11"), QStringLiteral("11:11:17") };
+        QImage shown = face.renderFace();
+        for (const QString &text : ticks) {
+            const QRect changed = face.setTimeText(text);
+            const QImage now = face.renderFace();
+            ClockFace fresh;
+            ApplyAppearance(fresh, look);
+            fresh.setTimeText(text);
+            QVERIFY2(now == fresh.renderFace(), qPrintable(text));
+            // The same area, though perhaps made of other rectangles.
+            QVERIFY2((face.mask() ^ fresh.mask()).isEmpty(), qPrintable(text));
+            for (int y = 0; y < now.height(); ++y) {
+                for (int x = 0; x < now.width(); ++x) {
+                    if (now.pixel(x, y) != shown.pixel(x, y))
+                        QVERIFY2(changed.contains(x, y), qPrintable(text));
+                }
+            }
+            shown = now;
+        }
+    }
 };
 
 QTEST_MAIN(TestClockFace)
