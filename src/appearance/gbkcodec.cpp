@@ -1,5 +1,7 @@
 #include "appearance/gbkcodec.h"
 
+#include "appearance/cp936table.h"
+
 #include <QHash>
 #include <QStringEncoder>
 
@@ -172,20 +174,25 @@ QString GbkDecoder::decode(QByteArrayView bytes)
     const qsizetype size = bytes.size();
     QString text;
     text.reserve(size);
-    qsizetype runStart = 0;
     qsizetype i = 0;
     while (i < size) {
         const uchar b = data[i];
-        // ASCII, 0x80 (the euro sign) and 0xFF are single bytes of code page 936.
+        if (b < 0x80) {
+            text += QLatin1Char(static_cast<char>(b));
+            ++i;
+            continue;
+        }
+        // 0x80 (the euro sign) and 0xFF are single bytes of code page 936.
         if (!isLeadByte(b)) {
+            appendCp936(text, bytes.sliced(i, 1));
             ++i;
             continue;
         }
         if (i + 1 < size && isTrailByte(data[i + 1])) {
+            appendCp936(text, bytes.sliced(i, 2));
             i += 2;
             continue;
         }
-        appendCp936(text, bytes.sliced(runStart, i - runStart));
         if (i + 3 < size && isDigitByte(data[i + 1]) && isLeadByte(data[i + 2]) && isDigitByte(data[i + 3])) {
             appendFourByte(text, bytes.sliced(i, 4));
             i += 4;
@@ -193,19 +200,22 @@ QString GbkDecoder::decode(QByteArrayView bytes)
             text += QChar::ReplacementCharacter;
             ++i;
         }
-        runStart = i;
     }
-    appendCp936(text, bytes.sliced(runStart, size - runStart));
     return text;
 }
 
-void GbkDecoder::appendCp936(QString &text, QByteArrayView run)
+void GbkDecoder::appendCp936(QString &text, QByteArrayView code)
 {
-    if (run.isEmpty())
+    const auto *data = reinterpret_cast<const uchar *>(code.data());
+    const char16_t unit
+        = code.size() == 1 ? Cp936Table::oneByteCode(data[0]) : Cp936Table::twoByteCode(data[0], data[1]);
+    if (unit != 0) {
+        text += QChar(unit);
         return;
+    }
     if (!m_cp936)
         m_cp936.emplace("GBK", QStringDecoder::Flag::Stateless);
-    text += m_cp936->decode(run);
+    text += m_cp936->decode(code);
 }
 
 void GbkDecoder::appendFourByte(QString &text, QByteArrayView sequence)

@@ -67,6 +67,7 @@ private slots:
     void gbkDecodesMalformedBytes();
     void everyCharacterSurvivesEncoding();
     void everyGbkCodeSurvivesDecoding();
+    void everyGbkCodeDecodesAsIcuDecodesIt();
 
     void readInteger_data();
     void readInteger();
@@ -195,6 +196,29 @@ void TestIniFile::everyGbkCodeSurvivesDecoding()
     }
     codes += "\x80\xFF";
     QCOMPARE(Gbk::encode(Gbk::decode(codes)), codes);
+}
+
+// The decoding table is written from ICU at build time; this checks it code by code against ICU at run time.
+// A single byte is followed by a line break, as a lead byte alone at the very end gives nothing in ICU.
+void TestIniFile::everyGbkCodeDecodesAsIcuDecodesIt()
+{
+    QList<QByteArray> codes;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        codes.append(QByteArray(1, static_cast<char>(b)) + '\n');
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail != 0x7F)
+                codes.append(QByteArray(1, static_cast<char>(lead)) + static_cast<char>(trail));
+        }
+    }
+    GbkDecoder decoder;
+    for (const QByteArray &code : std::as_const(codes)) {
+        QStringDecoder icu("GBK", QStringDecoder::Flag::Stateless);
+        const QString expected = icu.decode(code);
+        if (decoder.decode(code) != expected)
+            QFAIL(qPrintable(
+                QStringLiteral("code %1 decodes differently").arg(QString::fromLatin1(code.toHex()))));
+    }
 }
 
 void TestIniFile::readInteger_data()
