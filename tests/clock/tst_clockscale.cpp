@@ -131,7 +131,7 @@ private slots:
         clock.setTimeText(QStringLiteral("18:07:11"));
         keyed = clock.renderFace();
         painted = notKey(keyed, key);
-        QCOMPARE(clock.deviceShape(), painted);
+        QVERIFY2((clock.deviceShape() ^ painted).isEmpty(), "the same area, perhaps of other rectangles");
         // Without a device-pixel shape from the window system the logical mask covers every visible pixel.
         const QRegion covered = QRegion(clock.mask().boundingRect());
         const QRect deviceBounds = painted.boundingRect();
