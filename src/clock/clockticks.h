@@ -28,4 +28,7 @@ signals:
 
 private:
     QDateTime m_previous;
+    // The previous tick as milliseconds since the epoch: each conversion of a local time to them asks the
+    // system whether its time zone changed, so every tick converts only its own.
+    qint64 m_previousMSecs = 0;
 };

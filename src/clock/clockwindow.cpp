@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QWindow>
@@ -66,8 +67,12 @@ ClockWindow::ClockWindow(const ClockServices &services, QWidget *parent)
     m_clockTimer.setSingleShot(true);
     m_clockTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_clockTimer, &QTimer::timeout, this, [this] {
+        QElapsedTimer took;
+        took.start();
         ClockTimerActionExecute();
-        scheduleTick();
+        // From the time the tick read and how long it took, not from another reading: each reading of the
+        // local time asks the system whether its time zone changed.
+        m_clockTimer.start(msecsToNextTick(m_tickTime.time().addMSecs(int(took.elapsed()))));
     });
 
     m_menu = new ClockMenu(&m_catalogue, this);
@@ -178,6 +183,7 @@ void ClockWindow::scheduleTick()
 void ClockWindow::ClockTimerActionExecute()
 {
     const QDateTime now = m_services.time->now();
+    m_tickTime = now;
     setTimeText(m_formatter.format(timeFormat(), now));
 
     if (!m_settings.DisOCHint) {

@@ -146,6 +146,8 @@ private:
     ClockTicks m_ticks;
     CompanionWindows m_companions;
     QTimer m_clockTimer;
+    // The time the last tick read.
+    QDateTime m_tickTime;
     ClockMenu *m_menu = nullptr;
     ClockTrayIcon *m_trayIcon = nullptr;
 
