@@ -8,23 +8,11 @@
 # today. Run it under LANG=C.UTF-8 and LANG=zh_CN.UTF-8 to see what the Chinese fonts cost.
 # TARROWIN_BENCH_SMAPS=DIR keeps each program's /proc/PID/smaps in DIR, to see which mappings differ.)
 set -euo pipefail
-# Everything runs on a session bus of its own that ends with the script.
-if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
-    TARROWIN_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+source "$(dirname "$0")/lib.sh"
+on_own_bus "$@"
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-work=$(mktemp -d)
-pids=()
-stop_all() {
-    local p
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap stop_all EXIT
-
-source bench/lib.sh
+make_work
 start_xvfb "$work"
 prepare_program "$work" "${TARROWIN_BENCH_PROGRAM_DIR:-build/bin}"
 
@@ -86,4 +74,3 @@ if [ -n "${TARROWIN_BENCH_SMAPS:-}" ]; then
     mkdir -p "$TARROWIN_BENCH_SMAPS"
     for name in "${names[@]}"; do cp "/proc/${pid_of[$name]}/smaps" "$TARROWIN_BENCH_SMAPS/$name.smaps"; done
 fi
-kill "$xvfb_pid" 2>/dev/null || true

@@ -1,5 +1,28 @@
 # Shared by the benchmark scripts; sourced, not run.
 
+# on_own_bus "$@": the first step of a script that starts programs: runs the script again on a session
+# bus of its own that ends with it.
+on_own_bus() {
+    if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
+        TARROWIN_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
+    fi
+}
+
+# make_work: a work folder in $work and, when the script ends, every process in $pids and the Xvfb stopped
+# and the folder removed.
+make_work() {
+    work=$(mktemp -d)
+    pids=()
+    trap stop_work EXIT
+}
+stop_work() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    kill "${xvfb_pid:-}" 2>/dev/null || true
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+
 # start_xvfb WORKDIR: starts an Xvfb of its own on a free display, exports DISPLAY and QT_QPA_PLATFORM and
 # sets xvfb_pid.
 start_xvfb() {

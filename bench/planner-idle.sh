@@ -7,9 +7,8 @@
 # With TARROWIN_BENCH_PLANS=N the planner's table also holds N plans due on other days; given build/bin as
 # the clock alone, that compares the idle cost of N plans with that of none.
 set -euo pipefail
-if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
-    TARROWIN_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+source "$(dirname "$0")/lib.sh"
+on_own_bus "$@"
 cd "$(dirname "$0")/.."
 alone=${1:?the program folder of a clock built without the planner}
 seconds=${2:-60}

@@ -7,22 +7,11 @@
 # TARROWIN_BENCH_PLANS=N fills the clock's "Data.edb" with N plans of other days and one armed for late
 # today.)
 set -euo pipefail
-if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
-    TARROWIN_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+source "$(dirname "$0")/lib.sh"
+on_own_bus "$@"
 cd "$(dirname "$0")/.."
 runs=${1:-15}
-work=$(mktemp -d)
-watcher=
-stop_all() {
-    [ -z "$watcher" ] || kill "$watcher" 2>/dev/null || true
-    kill "${xvfb_pid:-}" 2>/dev/null || true
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap stop_all EXIT
-
-source bench/lib.sh
+make_work
 start_xvfb "$work"
 prepare_program "$work"
 # A first start writes the settings and the skin a user's clock reads at every start.
@@ -33,7 +22,7 @@ make_plans "$work/program" "${TARROWIN_BENCH_PLANS:-0}"
 stdbuf -oL xev -root -event substructure 2> /dev/null | while IFS= read -r line; do
     case $line in MapNotify*) echo "${EPOCHREALTIME/./}" >> "$work/maps" ;; esac
 done &
-watcher=$!
+pids+=("$!")
 sleep 1
 
 # startup COMMAND...: starts the program, waits (up to 20 s) for its first window to be mapped, prints the

@@ -9,23 +9,11 @@
 # in TARROWIN_BENCH_CALLGRIND=DIR if it is set.)
 set -euo pipefail
 command -v valgrind > /dev/null || { echo "needs valgrind (apt-get install valgrind)" >&2; exit 1; }
-if [ -z "${TARROWIN_BENCH_BUS:-}" ]; then
-    TARROWIN_BENCH_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
+source "$(dirname "$0")/lib.sh"
+on_own_bus "$@"
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-work=$(mktemp -d)
-pids=()
-stop_all() {
-    local p
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    kill "${xvfb_pid:-}" 2>/dev/null || true
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap stop_all EXIT
-
-source bench/lib.sh
+make_work
 start_xvfb "$work"
 prepare_program "$work"
 make_plans "$work/program" "${TARROWIN_BENCH_PLANS:-0}"
