@@ -10,8 +10,18 @@ FAILURES=0
 cleanup() {
     local status=$? pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    # A process that does not end on SIGTERM is named and killed, instead of holding the test until its
+    # time-out says nothing.
+    for pid in "${E2E_PIDS[@]}"; do
+        if ! wait_for 15 process_ended "$pid" 2>/dev/null; then
+            echo "FAIL: did not end on SIGTERM within 15 s: $(ps -o args= -p "$pid" 2>/dev/null)"
+            kill -KILL "$pid" 2>/dev/null || true
+            status=1
+        fi
+        wait "$pid" 2>/dev/null || true
+    done
     if [ "$FAILURES" -eq 0 ] && [ "$status" -eq 0 ]; then rm -rf "$E2E_WORK"; else echo "kept for inspection: $E2E_WORK"; fi
+    [ "$status" -eq 0 ] || exit "$status"
 }
 trap cleanup EXIT
 # A step outside a check that fails stops the test; say which one.
