@@ -68,9 +68,7 @@ int main(int argc, char *argv[])
                 continue;
             const char code[2] = { static_cast<char>(lead), static_cast<char>(trail) };
             const char16_t unit = decodedUnit(QByteArrayView(code, 2));
-            twoByte[(lead - Cp936Table::firstLead) * Cp936Table::trailCount
-                + (trail - Cp936Table::firstTrail)]
-                = unit;
+            twoByte[Cp936Table::twoByteIndex(lead, trail)] = unit;
             decided += unit != 0;
         }
     }

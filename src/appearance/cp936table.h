@@ -25,9 +25,14 @@ inline char16_t oneByteCode(uchar b)
     return oneByte[b - 0x80];
 }
 
+constexpr int twoByteIndex(int lead, int trail)
+{
+    return (lead - firstLead) * trailCount + (trail - firstTrail);
+}
+
 inline char16_t twoByteCode(uchar lead, uchar trail)
 {
-    return twoByte[(lead - firstLead) * trailCount + (trail - firstTrail)];
+    return twoByte[twoByteIndex(lead, trail)];
 }
 
 } // namespace Cp936Table
