@@ -72,7 +72,7 @@ ClockWindow::ClockWindow(const ClockServices &services, QWidget *parent)
         ClockTimerActionExecute();
         // From the time the tick read and how long it took, not from another reading: each reading of the
         // local time asks the system whether its time zone changed.
-        m_clockTimer.start(msecsToNextTick(m_tickTime.time().addMSecs(int(took.elapsed()))));
+        scheduleTick(m_tickTime.time().addMSecs(int(took.elapsed())));
     });
 
     m_menu = new ClockMenu(&m_catalogue, this);
@@ -122,7 +122,7 @@ void ClockWindow::LoadLastOptionActionExecute()
     connect(m_trayIcon, &ClockTrayIcon::menuRequested, this, &ClockWindow::showMenu);
 
     m_idle.HiddenByIdle = false;
-    scheduleTick();
+    scheduleTick(m_services.time->now().time());
 }
 
 void ClockWindow::loadSettings()
@@ -175,9 +175,9 @@ void ClockWindow::moveTo(const QPoint &position)
     move(position);
 }
 
-void ClockWindow::scheduleTick()
+void ClockWindow::scheduleTick(const QTime &now)
 {
-    m_clockTimer.start(msecsToNextTick(m_services.time->now().time()));
+    m_clockTimer.start(msecsToNextTick(now));
 }
 
 void ClockWindow::ClockTimerActionExecute()

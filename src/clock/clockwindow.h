@@ -131,7 +131,7 @@ private:
     void moveTo(const QPoint &position);
     void showPendingReports();
     void saveLook();
-    void scheduleTick();
+    void scheduleTick(const QTime &now);
     void showMenu(const QPoint &globalPos);
     void chooseSkin(const QString &name);
     void toggleHidden(QAction *action);
