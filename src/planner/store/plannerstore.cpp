@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlDriverPlugin>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -42,7 +44,16 @@ QStringList schemaStatements()
 PlannerStore::PlannerStore(QObject *parent)
     : QObject(parent)
     , m_connection(QStringLiteral("planner-%1").arg(quintptr(this), 0, 16))
-{ }
+{
+    m_restTimer.setSingleShot(true);
+    m_restTimer.setInterval(RestDelay);
+    connect(&m_restTimer, &QTimer::timeout, this, &PlannerStore::rest);
+    // Loaded with each connection, rather than through QSqlDatabase's own plugin list, which would keep
+    // the driver and SQLite mapped for the rest of the run. The driver registers nothing with Qt that
+    // outlives its connection, so it may go with it.
+    m_driver.setLoadHints({});
+    m_driver.setFileName(QStringLiteral("sqldrivers/qsqlite"));
+}
 
 PlannerStore::~PlannerStore()
 {
@@ -78,6 +89,7 @@ bool PlannerStore::open(const QString &path, const Reporter &report)
     if (m_open)
         return true;
     m_path = path;
+    m_readOnly = false;
     m_available.clear();
     m_indexed.clear();
     const auto fail = [&](const QString &message) {
@@ -97,7 +109,7 @@ bool PlannerStore::open(const QString &path, const Reporter &report)
         return fail(readOnlyMessage(path));
 
     QString error;
-    if (!connectFile(path, &error))
+    if (!connectFile(path, false, &error))
         return fail(existed ? notDatabaseMessage(path) : cannotCreateMessage(path, error));
 
     // Reading the schema is the first thing that touches the file's contents; it writes nothing, so a file
@@ -120,7 +132,8 @@ bool PlannerStore::open(const QString &path, const Reporter &report)
     // A file that failed the check was promised to stay as it is: not even its journal mode changes, and
     // the tables it can serve are read only.
     if (!problems.isEmpty()) {
-        if (!reconnectReadOnly(path))
+        m_readOnly = true;
+        if (!connectFile(path, true, &error))
             return fail(notDatabaseMessage(path));
         m_open = true;
         if (report)
@@ -144,7 +157,7 @@ bool PlannerStore::open(const QString &path, const Reporter &report)
 
 void PlannerStore::releaseMemory()
 {
-    if (m_open)
+    if (m_connected)
         QSqlQuery(QStringLiteral("PRAGMA shrink_memory"), database());
 }
 
@@ -152,41 +165,72 @@ void PlannerStore::close()
 {
     m_open = false;
     m_available.clear();
+    closeConnection();
+}
+
+void PlannerStore::rest()
+{
+    if (m_cursors > 0)
+        return;
+    closeConnection();
+}
+
+void PlannerStore::removeCursor()
+{
+    if (--m_cursors == 0 && m_connected)
+        m_restTimer.start();
+}
+
+QSqlDatabase PlannerStore::database()
+{
+    if (m_open && !m_connected) {
+        // The file was checked when the store opened. One that is gone since is not made again, empty: the
+        // statements fail and say the file cannot be read.
+        QString error;
+        if (!QFileInfo(m_path).isFile() || !connectFile(m_path, m_readOnly, &error))
+            closeConnection();
+        else if (!m_readOnly)
+            QSqlQuery(QStringLiteral("PRAGMA synchronous=FULL"), QSqlDatabase::database(m_connection, false));
+    }
+    if (m_connected)
+        m_restTimer.start();
+    return QSqlDatabase::database(m_connection, false);
+}
+
+void PlannerStore::closeConnection()
+{
+    m_restTimer.stop();
+    m_connected = false;
     if (QSqlDatabase::contains(m_connection)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connection, false);
             db.close();
         }
+        // Deletes the driver, whose code the plugin holds.
         QSqlDatabase::removeDatabase(m_connection);
     }
+    if (m_driver.isLoaded())
+        m_driver.unload();
 }
 
-bool PlannerStore::reconnectReadOnly(const QString &path)
+bool PlannerStore::connectFile(const QString &path, bool readOnly, QString *error)
 {
-    const QSet<QString> available = m_available;
-    const QHash<QString, QSet<QString>> indexed = m_indexed;
-    close();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000"));
-    if (!db.open())
-        return false;
-    m_available = available;
-    m_indexed = indexed;
-    return true;
-}
-
-bool PlannerStore::connectFile(const QString &path, QString *error)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    closeConnection();
+    auto *plugin = qobject_cast<QSqlDriverPlugin *>(m_driver.instance());
+    QSqlDriver *driver = plugin ? plugin->create(QStringLiteral("QSQLITE")) : nullptr;
+    QSqlDatabase db = driver ? QSqlDatabase::addDatabase(driver, m_connection)
+                             : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_connected = true;
     db.setDatabaseName(path);
     // Another program holding the file (a backup, the sqlite3 shell) makes a statement wait a moment
     // rather than fail at once; never long enough to look like a hang.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=1000")
+                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     if (!db.open()) {
         *error = StoreError::text(db.lastError());
         return false;
     }
+    m_restTimer.start();
     return true;
 }
 
@@ -269,11 +313,6 @@ bool PlannerStore::isAvailable(const TableDefinition &table) const
 bool PlannerStore::hasIndex(const TableDefinition &table, const QString &field) const
 {
     return m_indexed.value(table.name).contains(field);
-}
-
-QSqlDatabase PlannerStore::database() const
-{
-    return QSqlDatabase::database(m_connection, false);
 }
 
 void PlannerStore::notifyChanged(const TableDefinition &table, const QObject *source)

@@ -19,10 +19,14 @@ TableCursor::TableCursor(PlannerStore &store, const TableDefinition &table, QObj
     , m_store(store)
     , m_table(table)
 {
+    m_store.addCursor();
     connect(&m_store, &PlannerStore::tableChanged, this, &TableCursor::onTableChanged);
 }
 
-TableCursor::~TableCursor() = default;
+TableCursor::~TableCursor()
+{
+    m_store.removeCursor();
+}
 
 bool TableCursor::fail(const QString &error)
 {

@@ -49,6 +49,16 @@ void execute(const QString &path, const QStringList &statements)
     QSqlDatabase::removeDatabase(QStringLiteral("writer"));
 }
 
+// Whether the SQLite driver or the library is in this process's memory.
+bool sqliteIsMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = maps.readAll();
+    return text.contains("qsqlite") || text.contains("libsqlite3");
+}
+
 } // namespace
 
 class PlannerStoreTest : public QObject
@@ -56,6 +66,76 @@ class PlannerStoreTest : public QObject
     Q_OBJECT
 
 private slots:
+    // First of all: no connection of the test's own has yet loaded the driver through Qt's plugin list,
+    // which keeps it for the rest of the process.
+    void aStoreAtRestKeepsNoDatabaseCodeInMemory()
+    {
+        if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+            QSKIP("needs /proc/self/maps");
+        PlannerStore store;
+        QVERIFY(store.open(m_path, reporter()));
+        QVERIFY(sqliteIsMapped());
+        store.rest();
+        QVERIFY(!store.isConnected());
+        QVERIFY(!sqliteIsMapped());
+        TableCursor notes(store, TableDefinition::notes());
+        QVERIFY(notes.open());
+        QVERIFY(store.isConnected());
+    }
+
+    void aRestedStoreConnectsAgainAsItWas_data()
+    {
+        QTest::addColumn<QStringList>("schema");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("whole file") << QStringList() << true;
+        // A file that failed the check is only read, after a rest too.
+        QTest::newRow("file without a table") << QStringList {
+            QStringLiteral("CREATE TABLE \"记事表\" (\"日期时间\",\"标题\",\"内容\")"),
+        } << false;
+    }
+    void aRestedStoreConnectsAgainAsItWas()
+    {
+        QFETCH(QStringList, schema);
+        QFETCH(bool, writable);
+        if (!schema.isEmpty())
+            execute(m_path, schema);
+        PlannerStore store;
+        QVERIFY(store.open(m_path, reporter()));
+        store.rest();
+        TableCursor notes(store, TableDefinition::notes());
+        QVERIFY(notes.open());
+        QVERIFY(notes.append());
+        QVERIFY(notes.setValue(QStringLiteral("标题"), QStringLiteral("after a rest")));
+        QCOMPARE(notes.post(), writable);
+        QCOMPARE(column(m_path, QStringLiteral("SELECT \"标题\" FROM \"记事表\"")),
+            writable ? QStringList { QStringLiteral("after a rest") } : QStringList());
+    }
+
+    void aCursorKeepsTheConnectionUntilItGoes()
+    {
+        PlannerStore store;
+        QVERIFY(store.open(m_path, reporter()));
+        {
+            TableCursor notes(store, TableDefinition::notes());
+            QVERIFY(notes.open());
+            store.rest();
+            QVERIFY(store.isConnected());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!store.isConnected(), 3 * PlannerStore::RestDelay);
+    }
+
+    void aFileGoneWhileTheStoreRestedIsNotMadeAgain()
+    {
+        PlannerStore store;
+        QVERIFY(store.open(m_path, reporter()));
+        store.rest();
+        QVERIFY(QFile::remove(m_path));
+        TableCursor notes(store, TableDefinition::notes());
+        QVERIFY(!notes.open());
+        QVERIFY(!notes.lastError().isEmpty());
+        QVERIFY(!QFile::exists(m_path));
+    }
+
     void storeErrorsAreInChinese_data()
     {
         QTest::addColumn<QString>("nativeCode");
