@@ -1,10 +1,20 @@
 #include "clock/clocktick.h"
 
-IdleWatch::Action IdleWatch::step(const QPoint &pointer, int autoHideTime)
+IdleWatch::Action IdleWatch::tick(const std::function<QPoint()> &pointer, int autoHideTime)
+{
+    ++m_ticksSinceLook;
+    if (!HiddenByIdle && autoHideTime > 0 && m_ticksSinceLook < ShownLookTicks)
+        return Action::None;
+    const int ticks = m_ticksSinceLook;
+    m_ticksSinceLook = 0;
+    return step(pointer(), autoHideTime, ticks);
+}
+
+IdleWatch::Action IdleWatch::step(const QPoint &pointer, int autoHideTime, int ticks)
 {
     Action action = Action::None;
     if (pointer.x() == LastMouseX && pointer.y() == LastMouseY) {
-        ++IdleTicks;
+        IdleTicks += ticks;
     } else {
         LastMouseX = pointer.x();
         LastMouseY = pointer.y();

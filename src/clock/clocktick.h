@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 /// The rules of the clock's once-a-second tick, kept apart from the window so they can be tested with
 /// any time, pointer and screen.
@@ -19,13 +20,23 @@ public:
         Hide
     };
 
-    /// One tick with the pointer at `pointer`; `autoHideTime` is the idle time in minutes.
-    Action step(const QPoint &pointer, int autoHideTime);
+    /// Asking the display where the pointer is wakes the program and the display server. To hide after
+    /// minutes of stillness a shown clock looks every this many ticks; hidden for idleness it looks every
+    /// tick, to come back as soon as the pointer moves.
+    static constexpr int ShownLookTicks = 10;
+
+    /// One tick; `pointer` is asked when this tick looks. `autoHideTime` is the idle time in minutes.
+    Action tick(const std::function<QPoint()> &pointer, int autoHideTime);
+    /// A look at the pointer at `pointer`, `ticks` ticks after the last look.
+    Action step(const QPoint &pointer, int autoHideTime, int ticks = 1);
 
     int LastMouseX = 0;
     int LastMouseY = 0;
     int IdleTicks = 0;
     bool HiddenByIdle = false;
+
+private:
+    int m_ticksSinceLook = 0;
 };
 
 /// The hourly chime sounds once for each full hour the clock runs through: on the first tick within the

@@ -193,7 +193,8 @@ void ClockWindow::ClockTimerActionExecute()
     }
 
     if (m_settings.AutoHide) {
-        switch (m_idle.step(m_services.desktop->pointerPosition(), m_settings.AutoHideTime)) {
+        const auto pointer = [this] { return m_services.desktop->pointerPosition(); };
+        switch (m_idle.tick(pointer, m_settings.AutoHideTime)) {
         case IdleWatch::Action::Show:
             show();
             break;

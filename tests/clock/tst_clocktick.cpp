@@ -23,6 +23,54 @@ private slots:
         QCOMPARE(idle.IdleTicks, 0);
     }
 
+    // The clock asks the display for the pointer only every few ticks while it shows: it hides at most a
+    // few seconds late, and shows on the first tick after a movement.
+    void aShownClockLooksAtThePointerEveryFewTicks()
+    {
+        IdleWatch idle;
+        QPoint pointer(300, 200);
+        int looks = 0;
+        const auto look = [&] {
+            ++looks;
+            return pointer;
+        };
+        int ticks = 0;
+        IdleWatch::Action action = IdleWatch::Action::None;
+        while (action == IdleWatch::Action::None && ticks < 1000) {
+            action = idle.tick(look, 1);
+            ++ticks;
+        }
+        QCOMPARE(action, IdleWatch::Action::Hide);
+        QVERIFY2(ticks >= 60 && ticks <= 60 + IdleWatch::ShownLookTicks, qPrintable(QString::number(ticks)));
+        QCOMPARE(looks, ticks / IdleWatch::ShownLookTicks);
+
+        const int looksShown = looks;
+        QCOMPARE(idle.tick(look, 1), IdleWatch::Action::None);
+        pointer.rx()++;
+        QCOMPARE(idle.tick(look, 1), IdleWatch::Action::Show);
+        QCOMPARE(looks, looksShown + 2);
+        // Shown again, a movement between looks restarts the idle minute at the next look: moved on the
+        // 31st tick, it is seen on the 40th, and the 50th counts ten still ticks.
+        for (int tick = 1; tick <= 55; ++tick) {
+            if (tick == 31)
+                pointer.ry()++;
+            QCOMPARE(idle.tick(look, 1), IdleWatch::Action::None);
+        }
+        QCOMPARE(idle.IdleTicks, IdleWatch::ShownLookTicks);
+    }
+
+    void zeroIdleMinutesLookEveryTick()
+    {
+        IdleWatch idle;
+        int looks = 0;
+        const auto look = [&] {
+            ++looks;
+            return QPoint(5, 5);
+        };
+        QCOMPARE(idle.tick(look, 0), IdleWatch::Action::Hide);
+        QCOMPARE(looks, 1);
+    }
+
     void idleRuleFiresAgainWhileThePointerStaysPut()
     {
         IdleWatch idle;

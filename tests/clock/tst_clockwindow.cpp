@@ -375,7 +375,8 @@ private slots:
         f.settings.setValue(QStringLiteral("AutoHideTime"), 1);
         ClockWindow &clock = f.start();
         clock.show();
-        for (int tick = 0; tick < 61; ++tick)
+        // A shown clock looks at the pointer every few ticks, so it hides within a look of the minute.
+        for (int tick = 0; tick < 60 + IdleWatch::ShownLookTicks; ++tick)
             clock.ClockTimerActionExecute();
         QCOMPARE(clock.isHidden(), hidesAfterAMinute);
         f.desktop.m_pointer += QPoint(3, 0);

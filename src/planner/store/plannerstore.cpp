@@ -2,6 +2,7 @@
 
 #include "planner/store/storeerror.h"
 #include "planner/store/tabledefinition.h"
+#include "platform/heap.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -170,9 +171,11 @@ void PlannerStore::close()
 
 void PlannerStore::rest()
 {
-    if (m_cursors > 0)
+    if (m_cursors > 0 || !m_connected)
         return;
     closeConnection();
+    // What SQLite cached and the statements allocated is free now; give it back for the hours of rest.
+    Heap::releaseUnused();
 }
 
 void PlannerStore::removeCursor()
