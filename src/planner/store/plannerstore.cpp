@@ -174,6 +174,10 @@ void PlannerStore::rest()
     if (m_cursors > 0 || !m_connected)
         return;
     closeConnection();
+    // Only here, from the event loop, where no statement of the store's is alive: the results of one
+    // would be deleted through the driver's code.
+    if (m_driver.isLoaded())
+        m_driver.unload();
     // What SQLite cached and the statements allocated is free now; give it back for the hours of rest.
     Heap::releaseUnused();
 }
@@ -209,11 +213,8 @@ void PlannerStore::closeConnection()
             QSqlDatabase db = QSqlDatabase::database(m_connection, false);
             db.close();
         }
-        // Deletes the driver, whose code the plugin holds.
         QSqlDatabase::removeDatabase(m_connection);
     }
-    if (m_driver.isLoaded())
-        m_driver.unload();
 }
 
 bool PlannerStore::connectFile(const QString &path, bool readOnly, QString *error)

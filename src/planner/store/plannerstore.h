@@ -42,7 +42,8 @@ public:
 
     /// The connection statements run on, connected again if it rested; not valid when that failed.
     QSqlDatabase database();
-    /// Lets go of the connection now, unless a cursor is on a table; the next statement connects again.
+    /// Lets go of the connection and the driver now, unless a cursor is on a table; the next statement
+    /// connects again. Never while a statement on the connection is alive.
     void rest();
     bool isConnected() const { return m_connected; }
     /// How long the connection stays after the last statement.
