@@ -12,9 +12,7 @@ source "$(dirname "$0")/lib.sh"
 on_own_bus "$@"
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-make_work
-start_xvfb "$work"
-prepare_program "$work" "${TARROWIN_BENCH_PROGRAM_DIR:-build/bin}"
+start_bench "${TARROWIN_BENCH_PROGRAM_DIR:-build/bin}"
 
 now_ns() { date +%s%N; }
 mapped() { xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }

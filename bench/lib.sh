@@ -43,6 +43,14 @@ prepare_program() {
     rm -f "$1/program/csk/Default.csk"
 }
 
+# start_bench [FOLDER]: what a script that measures the running program starts with: a work folder, an Xvfb
+# of its own and a copy of the program folder (build/bin unless named) in $work/program.
+start_bench() {
+    make_work
+    start_xvfb "$work"
+    prepare_program "$work" "$@"
+}
+
 # fill_plans FILE N: one plan armed for late today and N plans of other days in the clock's "Data.edb".
 fill_plans() {
     sqlite3 "$1" "INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\",

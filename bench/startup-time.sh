@@ -11,9 +11,7 @@ source "$(dirname "$0")/lib.sh"
 on_own_bus "$@"
 cd "$(dirname "$0")/.."
 runs=${1:-15}
-make_work
-start_xvfb "$work"
-prepare_program "$work"
+start_bench
 # A first start writes the settings and the skin a user's clock reads at every start.
 make_plans "$work/program" "${TARROWIN_BENCH_PLANS:-0}"
 

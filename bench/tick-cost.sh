@@ -13,9 +13,7 @@ source "$(dirname "$0")/lib.sh"
 on_own_bus "$@"
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-make_work
-start_xvfb "$work"
-prepare_program "$work"
+start_bench
 make_plans "$work/program" "${TARROWIN_BENCH_PLANS:-0}"
 out=${TARROWIN_BENCH_CALLGRIND:-$work/callgrind}
 mkdir -p "$out"
