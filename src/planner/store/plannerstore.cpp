@@ -142,14 +142,12 @@ bool PlannerStore::open(const QString &path, const Reporter &report)
         return true;
     }
 
-    // Each post returns only once it is on the disk. WAL keeps that cheap and lets readers go on while
-    // a row is written.
+    // WAL keeps a post's wait for the disk cheap and lets readers go on while a row is written.
     QSqlQuery pragma(database());
     if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next()
         || pragma.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0) {
         return fail(readOnlyMessage(path));
     }
-    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     m_open = true;
     if (!problems.isEmpty() && report)
         report(problems.join(QLatin1Char('\n')));
@@ -196,8 +194,6 @@ QSqlDatabase PlannerStore::database()
         QString error;
         if (!QFileInfo(m_path).isFile() || !connectFile(m_path, m_readOnly, &error))
             closeConnection();
-        else if (!m_readOnly)
-            QSqlQuery(QStringLiteral("PRAGMA synchronous=FULL"), QSqlDatabase::database(m_connection, false));
     }
     if (m_connected)
         m_restTimer.start();
@@ -234,7 +230,9 @@ bool PlannerStore::connectFile(const QString &path, bool readOnly, QString *erro
         *error = StoreError::text(db.lastError());
         return false;
     }
-    m_restTimer.start();
+    // Each post returns only once it is on the disk.
+    if (!readOnly)
+        QSqlQuery(QStringLiteral("PRAGMA synchronous=FULL"), db);
     return true;
 }
 
@@ -243,7 +241,6 @@ bool PlannerStore::create(const QString &, QString *error)
     // One transaction: a program stopped half-way leaves an empty database, which the next start fills.
     QSqlDatabase db = database();
     QSqlQuery query(db);
-    query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     if (!db.transaction()) {
         *error = StoreError::text(db.lastError());
         return false;

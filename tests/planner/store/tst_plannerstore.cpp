@@ -107,6 +107,12 @@ private slots:
         QVERIFY(notes.append());
         QVERIFY(notes.setValue(QStringLiteral("标题"), QStringLiteral("after a rest")));
         QCOMPARE(notes.post(), writable);
+        if (writable) {
+            // Every post is on the disk when it returns, through a connection made again too.
+            QSqlQuery synchronous(QStringLiteral("PRAGMA synchronous"), store.database());
+            QVERIFY(synchronous.next());
+            QCOMPARE(synchronous.value(0).toInt(), 2);
+        }
         QCOMPARE(column(m_path, QStringLiteral("SELECT \"标题\" FROM \"记事表\"")),
             writable ? QStringList { QStringLiteral("after a rest") } : QStringList());
     }
