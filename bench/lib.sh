@@ -51,6 +51,18 @@ start_bench() {
     prepare_program "$work" "$@"
 }
 
+# wait_window SECONDS ARGUMENTS...: waits up to SECONDS for a shown window that "xdotool search" finds
+# with ARGUMENTS (such as --name TITLE or --pid PID); ends the script if none shows.
+wait_window() {
+    local tries=$(($1 * 10))
+    shift
+    until xdotool search --onlyvisible "$@" > /dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || { echo "no window for $*" >&2; exit 1; }
+        sleep 0.1
+    done
+}
+
 # fill_plans FILE N: one plan armed for late today and N plans of other days in the clock's "Data.edb".
 fill_plans() {
     sqlite3 "$1" "INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\",

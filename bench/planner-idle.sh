@@ -41,12 +41,8 @@ prepare() {
 # run NAME: starts the program and waits for its window; prints its process id.
 run() {
     XDG_RUNTIME_DIR="$work/$1/runtime" "$work/$1/program/tarrowin" > /dev/null 2>&1 &
-    local pid=$! tries=0
-    until xdotool search --onlyvisible --pid "$pid" > /dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ $tries -lt 2000 ] || { echo "$1: no window" >&2; exit 1; }
-        sleep 0.01
-    done
+    local pid=$!
+    wait_window 20 --pid "$pid"
     echo "$pid"
 }
 

@@ -28,14 +28,7 @@ for name in tarrowin floor; do
 done
 # Under callgrind the start-up takes many seconds; the counting starts once both windows are mapped and
 # have settled.
-for title in '^Morvane$' '^Tarrowin floor$'; do
-    tries=0
-    until xdotool search --onlyvisible --name "$title" > /dev/null 2>&1; do
-        tries=$((tries + 1))
-        [ $tries -lt 1200 ] || { echo "no window $title" >&2; exit 1; }
-        sleep 0.1
-    done
-done
+for title in '^Morvane$' '^Tarrowin floor$'; do wait_window 120 --name "$title"; done
 sleep 20
 for name in tarrowin floor; do callgrind_control -z "${pid_of[$name]}" > /dev/null 2>&1; done
 sleep "$seconds"
