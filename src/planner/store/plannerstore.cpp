@@ -149,8 +149,6 @@ bool PlannerStore::open(const QString &path, const Reporter &report)
         return fail(readOnlyMessage(path));
     }
     m_open = true;
-    if (!problems.isEmpty() && report)
-        report(problems.join(QLatin1Char('\n')));
     return true;
 }
 
