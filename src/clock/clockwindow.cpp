@@ -160,19 +160,32 @@ void ClockWindow::placeWindow(const ClockSettings &settings)
     const int y = settings.PositionY ? stored(*settings.PositionY) : screen.top();
     // Placed on screen before it first shows: a window manager places a window that starts off screen
     // where it likes.
-    move(keepOnScreen(QRect(QPoint(x, y), size()), screen));
+    placeFace(keepOnScreen(QRect(QPoint(x, y), size()), screen));
 }
 
 QPoint ClockWindow::placement() const
 {
-    return m_hiddenAt.value_or(pos());
+    return m_hiddenAt.value_or(facePosition());
+}
+
+// The clock has no frame, yet a window manager may announce one for a moment while it maps the window,
+// and Qt can go on counting that frame: a window placed by its frame would then sit below the corner it
+// was put in. So the clock reads and sets where its face is, never where a frame would be.
+QPoint ClockWindow::facePosition() const
+{
+    return geometry().topLeft();
+}
+
+void ClockWindow::placeFace(const QPoint &position)
+{
+    setGeometry(QRect(position, size()));
 }
 
 void ClockWindow::moveTo(const QPoint &position)
 {
     if (m_hiddenAt)
         m_hiddenAt = position;
-    move(position);
+    placeFace(position);
 }
 
 void ClockWindow::scheduleTick(const QTime &now)
@@ -309,10 +322,10 @@ void ClockWindow::showEvent(QShowEvent *event)
     if (m_services.taskbar)
         m_services.taskbar->keepOffTaskbar(windowHandle());
     if (m_hiddenAt) {
-        move(*m_hiddenAt);
+        placeFace(*m_hiddenAt);
         m_hiddenAt.reset();
     }
-    m_settlingAt = pos();
+    m_settlingAt = facePosition();
     m_settleCorrections = 3;
     m_paintedSinceShow = false;
     if (!m_shownOnce) {
@@ -326,7 +339,7 @@ void ClockWindow::hideEvent(QHideEvent *event)
 {
     ClockFace::hideEvent(event);
     if (!event->spontaneous() && !m_hiddenAt)
-        m_hiddenAt = pos();
+        m_hiddenAt = facePosition();
 }
 
 void ClockWindow::moveEvent(QMoveEvent *event)
@@ -336,15 +349,15 @@ void ClockWindow::moveEvent(QMoveEvent *event)
         return;
     // The program's own moves say where the window belongs.
     if (!event->spontaneous()) {
-        m_settlingAt = pos();
+        m_settlingAt = facePosition();
         return;
     }
     // A window manager that places the window anew as it maps it (some do so just after the window first
     // paints) is overruled, a few times at most so that one that insists cannot start a tug of war. The
     // first tick after the window painted, or a drag, ends this: from then on a move is somebody's choice.
-    if (isVisible() && pos() != *m_settlingAt && m_settleCorrections > 0) {
+    if (isVisible() && facePosition() != *m_settlingAt && m_settleCorrections > 0) {
         --m_settleCorrections;
-        move(*m_settlingAt);
+        placeFace(*m_settlingAt);
     }
 }
 

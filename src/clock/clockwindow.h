@@ -129,6 +129,8 @@ private:
     void placeWindow(const ClockSettings &settings);
     void applyDefaultSkin();
     void moveTo(const QPoint &position);
+    QPoint facePosition() const;
+    void placeFace(const QPoint &position);
     void showPendingReports();
     void saveLook();
     void scheduleTick(const QTime &now);

@@ -270,6 +270,15 @@ window_geometry() {
         /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
+# settled_geometry WINDOW "X Y W H": the window's geometry once it is the one given, or as it is after a few
+# seconds. A window manager may still be placing a window it has just mapped, and the clock puts itself
+# back where it belongs.
+settled_geometry() {
+    wait_for 5 geometry_is "$1" "$2" 2> /dev/null || true
+    window_geometry "$1"
+}
+geometry_is() { [ "$(window_geometry "$1")" = "$2" ]; }
+
 screenshot() {
     import -window root "$E2E_WORK/$1.png"
     echo "$E2E_WORK/$1.png"

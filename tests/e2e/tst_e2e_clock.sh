@@ -11,7 +11,7 @@ start_other_window
 start_clock
 check "the clock window appears" wait_for 10 clock_visible
 window=$(clock_window)
-read -r x y w h < <(window_geometry "$window")
+read -r x y w h < <(settled_geometry "$window" "894 0 130 50")
 check "the window is 130 x 50 at the top-right corner (got ${w}x${h} at $x,$y)" \
     test "$x $y $w $h" = "894 0 130 50"
 check "the autostart entry is written on the first run" test -f "$AUTOSTART_FILE"
@@ -58,7 +58,7 @@ check "the look is saved as the default skin" test -s "$PROGRAM_DIR/csk/Default.
 # SIGTERM is a close request too; the saved position comes back.
 start_clock
 check "the clock comes back" wait_for 10 clock_visible
-read -r x y w h < <(window_geometry "$(clock_window)")
+read -r x y w h < <(settled_geometry "$(clock_window)" "300 200 130 50")
 check "the saved position comes back (got $x,$y)" test "$x $y" = "300 200"
 rm -f "$SETTINGS_FILE" "$PROGRAM_DIR/csk/Default.csk"
 kill -TERM "$CLOCK_PID"
@@ -70,7 +70,7 @@ check "SIGTERM saves the look" test -s "$PROGRAM_DIR/csk/Default.csk"
 sed -i 's/^PositionX=.*/PositionX=5000/; s/^PositionY=.*/PositionY=5000/' "$SETTINGS_FILE"
 start_clock
 check "the clock with a far-off position appears" wait_for 10 clock_visible
-read -r x y w h < <(window_geometry "$(clock_window)")
+read -r x y w h < <(settled_geometry "$(clock_window)" "894 718 130 50")
 check "it first shows at the bottom-right corner, 894,718 (got $x,$y)" test "$x $y" = "894 718"
 kill -TERM "$CLOCK_PID"
 check "the clock ends on SIGTERM" wait_for 10 process_ended "$CLOCK_PID"

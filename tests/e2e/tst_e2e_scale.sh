@@ -6,8 +6,6 @@ start_desktop
 
 # scaled LOGICAL PERCENT: a length in logical pixels at the scale, in device pixels.
 scaled() { echo $(( ($1 * $2 + 50) / 100 )); }
-# within A B TOLERANCE
-within() { local d=$(($1 - $2)); [ ${d#-} -le "$3" ]; }
 # shot_at_rest WINDOW NAME: a screenshot with the window's geometry, read before and after it and equal.
 shot_at_rest() {
     local before after
@@ -15,6 +13,12 @@ shot_at_rest() {
     screenshot "$2" > /dev/null
     after=$(window_geometry "$1")
     [ "$before" = "$after" ] && echo "$after" > "$E2E_WORK/$2.geometry"
+}
+# in_corner WINDOW: the window touches the top edge and, within a pixel of rounding, the right edge.
+in_corner() {
+    local x y w h
+    read -r x y w h < <(window_geometry "$1")
+    [ "$y" -eq 0 ] && [ $((x + w)) -ge 1023 ] && [ $((x + w)) -le 1025 ]
 }
 # The face shows its time: dark text pixels inside the clock.
 text_shown() { [ "$(darkest "$(screenshot "$1")" "$2")" -lt 60 ]; }
@@ -26,11 +30,11 @@ for dpi in 144 192; do
     start_clock
     check "$percent %: the clock window appears" wait_for 10 clock_visible
     window=$(clock_window)
+    # A window manager may still be placing the window as it maps; the clock puts it back in its corner.
+    check "$percent %: the window sits in the top-right corner" wait_for 5 in_corner "$window"
     read -r x y w h < <(window_geometry "$window")
-    check "$percent %: the window is 130 x 50 logical pixels (got ${w}x${h})" \
+    check "$percent %: the window is 130 x 50 logical pixels (got ${w}x${h} at $x,$y)" \
         test "$w $h" = "$(scaled 130 $percent) $(scaled 50 $percent)"
-    check "$percent %: the window sits in the top-right corner (got $x,$y)" \
-        bash -c "[ $y -eq 0 ] && [ $((x + w)) -ge 1023 ] && [ $((x + w)) -le 1025 ]"
 
     # The face: a gradient from silver at the inner edges to white on the centre line, and dark text.
     text_area="$((w - $(scaled 12 $percent)))x$((h - $(scaled 12 $percent)))+$((x + $(scaled 6 $percent)))+$((y + $(scaled 6 $percent)))"
