@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The clock's idle cost beside two others in one Xvfb: the floor (bench_labelclock, a bare Qt Widgets label
 # showing the time) and the classic "xclock -digital -update 1". For each it prints the start-up time to a
-# mapped window, the CPU seconds used per minute (all threads) and the resident and proportional memory.
+# mapped window, the CPU seconds used per minute (all threads) and the resident and proportional memory,
+# then each thread's CPU time and wake-ups.
 # Usage: bench/idle-cost.sh [seconds]   (default 60; needs a built build/bin/tarrowin and build/bench;
 # TARROWIN_BENCH_PROGRAM_DIR names another program folder to measure, such as an older build's bin/;
 # TARROWIN_BENCH_PLANS=N fills the clock's "Data.edb" with N plans of other days and one armed for late
@@ -50,8 +51,19 @@ sleep 3
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d\n", sum }'; }
 kib() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/smaps_rollup"; }
 
+# Each thread's id, name, CPU nanoseconds and times it ran, for the per-thread lines after the table.
+threads() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        echo "${task##*/} $(tr ' ' _ < "$task/comm") $(cut -d' ' -f1,3 "$task/schedstat")"
+    done
+}
+
 declare -A cpu_start
-for name in "${names[@]}"; do cpu_start[$name]=$(cpu_ns "${pid_of[$name]}"); done
+for name in "${names[@]}"; do
+    cpu_start[$name]=$(cpu_ns "${pid_of[$name]}")
+    threads "${pid_of[$name]}" > "$work/$name.threads"
+done
 sleep "$seconds"
 
 printf '%-10s %12s %14s %10s %10s %10s\n' program "start-up ms" "CPU s/minute" "RSS MiB" "PSS MiB" "anon MiB"
@@ -68,6 +80,14 @@ done
 awk -v t="${figures_of[tarrowin]}" -v f="${figures_of[floor]}" 'BEGIN { split(t, a, " "); split(f, b, " ");
     printf "%-10s %+12d %+13.0f%% %+10.1f %+10.1f %+10.1f\n", "difference", a[1] - b[1],
         (a[2] / b[2] - 1) * 100, (a[3] - b[3]) / 1024, (a[4] - b[4]) / 1024, (a[5] - b[5]) / 1024 }'
+# Where the CPU time went: each thread's share and how often it woke, per minute.
+echo
+printf '%-10s %-18s %14s %14s\n' program thread "CPU ms/minute" "runs/minute"
+for name in "${names[@]}"; do
+    threads "${pid_of[$name]}" | awk -v n="$name" -v secs="$seconds" 'NR == FNR { cpu[$1] = $3; runs[$1] = $4; next }
+        $1 in cpu { printf "%-10s %-18s %14.2f %14.0f\n", n, $2, ($3 - cpu[$1]) / 1e6 * 60 / secs,
+            ($4 - runs[$1]) * 60 / secs }' "$work/$name.threads" -
+done
 if [ -n "${TARROWIN_BENCH_SMAPS:-}" ]; then
     mkdir -p "$TARROWIN_BENCH_SMAPS"
     for name in "${names[@]}"; do cp "/proc/${pid_of[$name]}/smaps" "$TARROWIN_BENCH_SMAPS/$name.smaps"; done
