@@ -31,14 +31,41 @@ CanberraSoundPlayer::CanberraSoundPlayer(std::function<void()> beep, QString lib
     : QObject(parent)
     , m_beep(beep ? std::move(beep) : std::function<void()>(&QApplication::beep))
     , m_libraryName(std::move(library))
-{ }
+{
+    using namespace std::chrono_literals;
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setTimerType(Qt::VeryCoarseTimer);
+    m_releaseTimer.setInterval(1min);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &CanberraSoundPlayer::release);
+}
 
 CanberraSoundPlayer::~CanberraSoundPlayer()
 {
+    unload();
+}
+
+void CanberraSoundPlayer::setReleaseDelay(std::chrono::milliseconds delay)
+{
+    m_releaseTimer.setInterval(delay);
+}
+
+void CanberraSoundPlayer::release()
+{
+    // A sound that started since is let go of once it ends.
+    if (!m_playing)
+        unload();
+}
+
+void CanberraSoundPlayer::unload()
+{
+    if (!m_library)
+        return;
     // Destroying the context stops the sound and runs the outstanding callbacks before it returns.
-    if (m_context)
-        m_library->destroy(m_context);
+    m_library->destroy(m_context);
+    m_context = nullptr;
+    m_library->library.unload();
     delete m_library;
+    m_library = nullptr;
 }
 
 bool CanberraSoundPlayer::open()
@@ -101,8 +128,9 @@ void CanberraSoundPlayer::play(const QString &wavFile)
 
 void CanberraSoundPlayer::onFinished(ca_context *, quint32 id, int error, void *player)
 {
-    // Runs on the library's thread; the player is only touched on its own.
-    if (error == CA_SUCCESS || error == CA_ERROR_CANCELED || error == CA_ERROR_DESTROYED)
+    // Runs on the library's thread; the player is only touched on its own. A destroyed context is the
+    // player's own doing, from its thread.
+    if (error == CA_ERROR_DESTROYED)
         return;
     auto *self = static_cast<CanberraSoundPlayer *>(player);
     QMetaObject::invokeMethod(
@@ -115,6 +143,7 @@ void CanberraSoundPlayer::finished(quint32 id, int error)
     if (id != m_playing)
         return;
     m_playing = 0;
+    m_releaseTimer.start();
     if (error != CA_SUCCESS && error != CA_ERROR_CANCELED && error != CA_ERROR_DESTROYED)
         m_beep();
 }

@@ -3,13 +3,17 @@
 #include "platform/soundplayer.h"
 
 #include <QObject>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 
 struct ca_context;
 
 /// Plays WAV files through the desktop's event-sound library (libcanberra), which hands them to the sound
-/// server. The library is loaded at the first sound, so a clock that has not chimed yet carries none of
-/// it. One sound plays at a time: a new sound cuts off the one still playing.
+/// server. The library is loaded for a sound and let go of a while after the last one ended: a clock
+/// chimes once an hour, and in between it keeps no connection to the sound server and none of the
+/// library's own code. (The sound server's client library, once loaded, cannot be unloaded.) One sound
+/// plays at a time: a new sound cuts off the one still playing.
 class CanberraSoundPlayer : public QObject, public SoundPlayer
 {
     Q_OBJECT
@@ -21,11 +25,15 @@ public:
     ~CanberraSoundPlayer() override;
 
     void play(const QString &wavFile) override;
+    /// How long after the last sound ended the library is let go of.
+    void setReleaseDelay(std::chrono::milliseconds delay);
 
 private:
     struct Library;
     bool open();
     void finished(quint32 id, int error);
+    void release();
+    void unload();
     static void onFinished(ca_context *context, quint32 id, int error, void *player);
 
     std::function<void()> m_beep;
@@ -36,4 +44,5 @@ private:
     // The id of the sound playing now, 0 for none, and the last id given out.
     quint32 m_playing = 0;
     quint32 m_lastId = 0;
+    QTimer m_releaseTimer;
 };

@@ -6,6 +6,26 @@
 #include <QTest>
 #include <QTimer>
 
+namespace {
+
+// Whether a library whose file name starts with `name` is mapped into this process.
+bool mapped(const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains(QByteArray(QByteArray("/") + name));
+}
+
+// A file named like a sound that no decoder can read: it fails while it loads, so nothing plays.
+bool writeUnplayable(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("RIFF, but nothing a decoder could read") > 0;
+}
+
+} // namespace
+
 // Only files that cannot be played are used here, so no sound ever reaches a device.
 class TestCanberraSoundPlayer : public QObject
 {
@@ -16,6 +36,7 @@ private slots:
     void missingFileBeepsAtOnce();
     void unplayableFileBeeps();
     void withoutTheLibraryEverySoundBeeps();
+    void theLibraryIsLetGoOfBetweenSounds();
 
 private:
     QTemporaryDir m_folder;
@@ -42,10 +63,7 @@ void TestCanberraSoundPlayer::missingFileBeepsAtOnce()
 void TestCanberraSoundPlayer::unplayableFileBeeps()
 {
     const QString file = m_folder.filePath(QStringLiteral("broken.wav"));
-    QFile broken(file);
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("RIFF, but nothing a decoder could read");
-    broken.close();
+    QVERIFY(writeUnplayable(file));
 
     int beeps = 0;
     QEventLoop loop;
@@ -83,6 +101,24 @@ void TestCanberraSoundPlayer::withoutTheLibraryEverySoundBeeps()
     player.play(file);
     player.play(file);
     QCOMPARE(beeps, 2);
+}
+
+void TestCanberraSoundPlayer::theLibraryIsLetGoOfBetweenSounds()
+{
+    // A clock chimes once an hour; between sounds it keeps none of the library.
+    const QString file = m_folder.filePath(QStringLiteral("quiet.wav"));
+    QVERIFY(writeUnplayable(file));
+    QVERIFY(!mapped("libcanberra.so"));
+
+    int beeps = 0;
+    CanberraSoundPlayer player([&beeps] { ++beeps; });
+    player.setReleaseDelay(std::chrono::milliseconds(50));
+    for (int sound = 1; sound <= 2; ++sound) {
+        player.play(file);
+        QVERIFY(mapped("libcanberra.so"));
+        QTRY_COMPARE_WITH_TIMEOUT(beeps, sound, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mapped("libcanberra.so"), 10000);
+    }
 }
 
 QTEST_MAIN(TestCanberraSoundPlayer)
