@@ -4,12 +4,15 @@
 //
 // Every opening runs in a fresh process, so that each is a real first opening, and each figure is the
 // median of several runs. Beside the wall time each run gives the CPU time the process spent, which the
-// other work on a shared machine does not inflate. Before the command the process shows a menu with the
-// clock menu's entries, as the user's click on it did in the program. Prints figures; asserts nothing.
+// other work on a shared machine does not inflate. Before the command the process makes and shows the
+// clock's menu, as the user's first click on the clock does, and that is measured too. Prints figures;
+// asserts nothing.
 //
 // Usage: bench_firstopen [--runs N] [--rows N]   (QT_QPA_PLATFORM chooses the platform; offscreen by default)
 // For a profiler, one run alone: bench_firstopen --make FOLDER [--rows N], then
 // bench_firstopen --open calendar|editor FOLDER.
+#include "appearance/skincatalogue.h"
+#include "clock/clockmenu.h"
 #include "clock/companionwindows.h"
 #include "editor/editorwindows.h"
 #include "planner/logic/pageediting.h"
@@ -23,7 +26,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMenu>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -124,18 +126,19 @@ Cost costOf(const std::function<void()> &step, const std::function<QWidget *()> 
     return { double(timer.nsecsElapsed()) / 1e6, cpuNow() - cpuBefore };
 }
 
-/// The clock's menu, shown and closed as the user's click on it leaves the program before its command.
-void showMenu()
+/// The clock's menu, made at the user's first click on the clock and closed by the command chosen in it.
+/// It lives on, as in the program.
+Cost showMenu(SkinCatalogue &catalogue, std::unique_ptr<ClockMenu> &menu)
 {
-    QMenu menu;
-    for (const char *entry : { "更改外观", "系统设置", "编辑外观", "日历工具", "隐藏时钟", "退出时钟" })
-        menu.addAction(QString::fromUtf8(entry));
-    menu.popup(QPoint(100, 100));
-    if (!QTest::qWaitForWindowExposed(&menu))
-        std::fprintf(stderr, "the menu did not show\n");
+    const Cost cost = costOf(
+        [&] {
+            menu = std::make_unique<ClockMenu>(&catalogue);
+            menu->popup(QPoint(100, 100));
+        },
+        [&]() -> QWidget * { return menu.get(); });
+    menu->close();
     QCoreApplication::processEvents();
-    menu.close();
-    QCoreApplication::processEvents();
+    return cost;
 }
 
 void printCost(const Cost &cost)
@@ -160,7 +163,9 @@ int openOnce(int argc, char *argv[], const QString &which, const QString &folder
     PlanAlarms alarms(clock, services);
     factory.setAlarms(&alarms);
     CompanionWindows &windows = clock.companions();
-    showMenu();
+    SkinCatalogue catalogue;
+    std::unique_ptr<ClockMenu> menu;
+    printCost(showMenu(catalogue, menu));
 
     if (which == CalendarWindow) {
         const auto taskForm = [&]() -> QWidget * { return dynamic_cast<QWidget *>(windows.taskForm()); };
@@ -276,9 +281,10 @@ int main(int argc, char *argv[])
     std::printf("platform %s, %d ledger entries, median of %d fresh processes (lowest–highest), ms\n",
         qgetenv("QT_QPA_PLATFORM").constData(), rows, runs);
     std::printf("%-52s %-24s %s\n", "", "wall", "CPU");
-    printFigures("calendar tool, first opening", calendar, 0);
-    printFigures("calendar tool, opened again", calendar, 1);
-    printFigures("calendar tool, ledger page first shown", calendar, 2);
-    printFigures("options window with its preview, first opening", editor, 0);
+    printFigures("clock menu, made and shown at the first click", calendar, 0);
+    printFigures("calendar tool, first opening", calendar, 1);
+    printFigures("calendar tool, opened again", calendar, 2);
+    printFigures("calendar tool, ledger page first shown", calendar, 3);
+    printFigures("options window with its preview, first opening", editor, 1);
     return 0;
 }

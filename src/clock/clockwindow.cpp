@@ -75,9 +75,6 @@ ClockWindow::ClockWindow(const ClockServices &services, QWidget *parent)
         scheduleTick(m_tickTime.time().addMSecs(int(took.elapsed())));
     });
 
-    m_menu = new ClockMenu(&m_catalogue, this);
-    connect(m_menu, &ClockMenu::commandTriggered, this, &ClockWindow::ClockMenuActionExecute);
-    connect(m_menu, &ClockMenu::skinChosen, this, &ClockWindow::chooseSkin);
     connect(this, &ClockFace::contextMenuRequested, this, &ClockWindow::showMenu);
 
     LoadLastOptionActionExecute();
@@ -248,10 +245,20 @@ void ClockWindow::chooseSkin(const QString &name)
     SkinListClick(name);
 }
 
+ClockMenu *ClockWindow::menu()
+{
+    if (!m_menu) {
+        m_menu = new ClockMenu(&m_catalogue, this);
+        connect(m_menu, &ClockMenu::commandTriggered, this, &ClockWindow::ClockMenuActionExecute);
+        connect(m_menu, &ClockMenu::skinChosen, this, &ClockWindow::chooseSkin);
+    }
+    return m_menu;
+}
+
 void ClockWindow::showMenu(const QPoint &globalPos)
 {
     activateWindow();
-    m_menu->popup(globalPos);
+    menu()->popup(globalPos);
 }
 
 void ClockWindow::ClockMenuActionExecute(QAction *action)
@@ -292,7 +299,9 @@ void ClockWindow::toggleHidden(QAction *action)
 
 void ClockWindow::activate()
 {
-    m_menu->commandAction(ClockMenu::HideCommand)->setText(ClockMenu::HideCaption);
+    // A menu not built yet starts with this caption.
+    if (m_menu)
+        m_menu->commandAction(ClockMenu::HideCommand)->setText(ClockMenu::HideCaption);
     show();
     raise();
     activateWindow();

@@ -95,7 +95,8 @@ public:
     CompanionWindows &companions() override { return m_companions; }
 
     SkinCatalogue &catalogue() { return m_catalogue; }
-    ClockMenu *menu() const { return m_menu; }
+    /// Built the first time it is asked for: a clock at rest never needs it, nor its style sheet.
+    ClockMenu *menu();
     ClockTrayIcon *trayIcon() const { return m_trayIcon; }
     const ProgramFolder &programFolder() const { return m_services.programFolder; }
 

@@ -29,6 +29,8 @@ private slots:
         QCOMPARE(CaptureAppearance(clock).FormWidth, 130);
         QVERIFY(!clock.companions().taskForm() && !clock.companions().optionShown()
             && !clock.companions().taskShown() && !clock.companions().prevShown());
+        // Nor its menu: a clock that is never clicked never needs it.
+        QVERIFY(!clock.findChild<ClockMenu *>());
         QVERIFY(f.dialogs.m_messages.isEmpty());
     }
 
