@@ -7,12 +7,15 @@
 # TARROWIN_BENCH_PROGRAM_DIR names another program folder to measure, such as an older build's bin/;
 # TARROWIN_BENCH_PLANS=N fills the clock's "Data.edb" with N plans of other days and one armed for late
 # today. Run it under LANG=C.UTF-8 and LANG=zh_CN.UTF-8 to see what the Chinese fonts cost.
-# TARROWIN_BENCH_SMAPS=DIR keeps each program's /proc/PID/smaps in DIR, to see which mappings differ.)
+# TARROWIN_BENCH_SMAPS=DIR keeps each program's /proc/PID/smaps in DIR, to see which mappings differ.
+# TARROWIN_BENCH_ROUNDS=N measures N windows of SECONDS one after the other and prints the clock's CPU
+# against the floor's for each and their median; the table then covers all of them.)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 on_own_bus "$@"
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+rounds=${TARROWIN_BENCH_ROUNDS:-1}
 start_bench "${TARROWIN_BENCH_PROGRAM_DIR:-build/bin}"
 
 now_ns() { date +%s%N; }
@@ -64,7 +67,21 @@ for name in "${names[@]}"; do
     cpu_start[$name]=$(cpu_ns "${pid_of[$name]}")
     threads "${pid_of[$name]}" > "$work/$name.threads"
 done
-sleep "$seconds"
+# On a shared machine a burst of other work can sway one window of time: with several rounds, the spread
+# of their differences shows how far.
+differences=()
+for ((round = 1; round <= rounds; round++)); do
+    clock_before=$(cpu_ns "${pid_of[tarrowin]}")
+    floor_before=$(cpu_ns "${pid_of[floor]}")
+    sleep "$seconds"
+    [ "$rounds" -gt 1 ] || continue
+    difference=$(awk -v t=$(($(cpu_ns "${pid_of[tarrowin]}") - clock_before)) \
+        -v f=$(($(cpu_ns "${pid_of[floor]}") - floor_before)) -v secs="$seconds" -v r="$round" 'BEGIN {
+        printf "round %d: clock %.2f, floor %.2f CPU ms/minute\n", r, t / 1e6 * 60 / secs, f / 1e6 * 60 / secs > "/dev/stderr"
+        printf "%.1f\n", (t / f - 1) * 100 }')
+    differences+=("$difference")
+done
+seconds=$((seconds * rounds))
 
 printf '%-10s %12s %14s %10s %10s %10s\n' program "start-up ms" "CPU s/minute" "RSS MiB" "PSS MiB" "anon MiB"
 declare -A figures_of
@@ -80,6 +97,11 @@ done
 awk -v t="${figures_of[tarrowin]}" -v f="${figures_of[floor]}" 'BEGIN { split(t, a, " "); split(f, b, " ");
     printf "%-10s %+12d %+13.0f%% %+10.1f %+10.1f %+10.1f\n", "difference", a[1] - b[1],
         (a[2] / b[2] - 1) * 100, (a[3] - b[3]) / 1024, (a[4] - b[4]) / 1024, (a[5] - b[5]) / 1024 }'
+if [ "$rounds" -gt 1 ]; then
+    printf '%s\n' "${differences[@]}" | sort -n | awk '{ d[NR] = $1 } END {
+        m = NR % 2 ? d[(NR + 1) / 2] : (d[NR / 2] + d[NR / 2 + 1]) / 2
+        printf "CPU against the floor, median of %d rounds: %+.0f%% (%+.0f%% to %+.0f%%)\n", NR, m, d[1], d[NR] }'
+fi
 # Where the CPU time went: each thread's share and how often it woke, per minute.
 echo
 printf '%-10s %-18s %14s %14s\n' program thread "CPU ms/minute" "runs/minute"
