@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 namespace {
 
