@@ -75,11 +75,11 @@ for ((round = 1; round <= rounds; round++)); do
     floor_before=$(cpu_ns "${pid_of[floor]}")
     sleep "$seconds"
     [ "$rounds" -gt 1 ] || continue
-    difference=$(awk -v t=$(($(cpu_ns "${pid_of[tarrowin]}") - clock_before)) \
-        -v f=$(($(cpu_ns "${pid_of[floor]}") - floor_before)) -v secs="$seconds" -v r="$round" 'BEGIN {
-        printf "round %d: clock %.2f, floor %.2f CPU ms/minute\n", r, t / 1e6 * 60 / secs, f / 1e6 * 60 / secs > "/dev/stderr"
-        printf "%.1f\n", (t / f - 1) * 100 }')
-    differences+=("$difference")
+    clock_used=$(($(cpu_ns "${pid_of[tarrowin]}") - clock_before))
+    floor_used=$(($(cpu_ns "${pid_of[floor]}") - floor_before))
+    awk -v r="$round" -v t="$clock_used" -v f="$floor_used" -v secs="$seconds" 'BEGIN {
+        printf "round %d: clock %.2f, floor %.2f CPU ms/minute\n", r, t / 1e6 * 60 / secs, f / 1e6 * 60 / secs }'
+    differences+=("$(awk -v t="$clock_used" -v f="$floor_used" 'BEGIN { printf "%.1f", (t / f - 1) * 100 }')")
 done
 seconds=$((seconds * rounds))
 
