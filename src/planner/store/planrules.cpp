@@ -26,14 +26,18 @@ bool reachedWallTime(qint64 instant, const QDate &date, const QTime &time)
 
 } // namespace
 
-PlanRules::PurgeAction PlanRules::purgeAction(const PlanRecord &plan, const QDateTime &now)
+PlanRules::PurgeAction PlanRules::purgeAction(const PlanRecord &plan, const QDateTime &watchedFrom)
 {
     const bool once = recurrence(plan.recurrence) == Recurrence::Once;
     if (plan.status == PlanRecord::Executed)
         return once ? PurgeAction::Delete : PurgeAction::Reset;
-    if (once && (!plan.date.isValid() || QDateTime(plan.date, timeOf(plan)) < now))
+    if (!once)
+        return PurgeAction::Keep;
+    if (!plan.date.isValid())
         return PurgeAction::Delete;
-    return PurgeAction::Keep;
+    const QDateTime due = occurrence(plan, plan.date);
+    const bool passed = due.isValid() ? due < watchedFrom : plan.date < watchedFrom.date();
+    return passed ? PurgeAction::Delete : PurgeAction::Keep;
 }
 
 bool PlanRules::recursOn(const PlanRecord &plan, const QDate &date)
@@ -48,6 +52,7 @@ bool PlanRules::recursOn(const PlanRecord &plan, const QDate &date)
     case Recurrence::Weekends:
         return date.dayOfWeek() >= 6;
     case Recurrence::Once:
+        return plan.date.isValid() && plan.date == date;
     case Recurrence::Daily:
     case Recurrence::Other:
         return true;
@@ -55,14 +60,25 @@ bool PlanRules::recursOn(const PlanRecord &plan, const QDate &date)
     return true;
 }
 
+QVector<int> PlanRules::offsetsAround(const QDate &date)
+{
+    // The offset just before the day starts and the one the next day starts with: a change at the day's
+    // midnight or at the next one lies between them. Where the next day was skipped whole, the day's end.
+    const QDateTime nextStart = date.addDays(1).startOfDay();
+    return { date.startOfDay().addMSecs(-1).offsetFromUtc(),
+        (nextStart.isValid() ? nextStart : date.endOfDay()).offsetFromUtc() };
+}
+
 QDateTime PlanRules::occurrence(const PlanRecord &plan, const QDate &date, const QDateTime &notBefore)
 {
     const QTime time = timeOf(plan);
+    const QDateTime dayStart = date.startOfDay();
+    if (!dayStart.isValid())
+        return {};
     // The wall time read as UTC, then shifted by each offset the zone has on that day: the offset changes
-    // at most once a day, so the day's start and the next day's start give every candidate.
+    // at most once a day, so the offsets before and after the day give every candidate.
     const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-    const QVector<int> offsets { QDateTime(date, QTime(0, 0)).offsetFromUtc(),
-        QDateTime(date.addDays(1), QTime(0, 0)).offsetFromUtc() };
+    const QVector<int> offsets = offsetsAround(date);
     QVector<qint64> instants;
     for (const int offset : offsets) {
         const qint64 instant = wall - qint64(offset) * 1000;
@@ -87,6 +103,15 @@ QDateTime PlanRules::occurrence(const PlanRecord &plan, const QDate &date, const
             low = middle + 1;
     }
     return QDateTime::fromMSecsSinceEpoch(low);
+}
+
+QDateTime PlanRules::statedTime(const PlanRecord &plan)
+{
+    const QDateTime due = occurrence(plan, plan.date);
+    if (due.isValid() || !plan.date.isValid())
+        return due;
+    const int offsetBefore = plan.date.addDays(-1).endOfDay().offsetFromUtc();
+    return QDateTime(plan.date, timeOf(plan), Qt::OffsetFromUTC, offsetBefore);
 }
 
 bool PlanRules::isDueToday(const PlanRecord &plan, const QDateTime &now)

@@ -137,16 +137,18 @@ bool PlanScheduler::walk(const std::function<bool(const PlanRecord &)> &visit)
 
 bool PlanScheduler::PurgePlans(QVector<MissedPlan> *missed)
 {
-    const QDateTime now = m_time.now();
+    // A one-shot plan goes once the scheduler has looked past its instant: at a new date that is the
+    // date's start, so a plan at midnight is still there to fire.
+    const QDateTime watchedFrom = m_checkedUntil.isValid() ? m_checkedUntil.addMSecs(1) : m_time.now();
     QVector<qint64> deletions;
     QVector<qint64> resets;
     QVector<std::pair<qint64, QDateTime>> missedKeys;
     const bool walked = walk([&](const PlanRecord &plan) {
-        switch (PlanRules::purgeAction(plan, now)) {
+        switch (PlanRules::purgeAction(plan, watchedFrom)) {
         case PlanRules::PurgeAction::Delete:
             deletions.append(plan.key);
             if (missed && plan.status != PlanRecord::Executed && !m_firedOn.contains(plan.key))
-                missedKeys.append({ plan.key, PlanRules::occurrence(plan, plan.date) });
+                missedKeys.append({ plan.key, PlanRules::statedTime(plan) });
             break;
         case PlanRules::PurgeAction::Reset:
             resets.append(plan.key);
@@ -163,12 +165,11 @@ bool PlanScheduler::PurgePlans(QVector<MissedPlan> *missed)
         if (const std::optional<PlanRecord> stored = plan(key))
             missed->append({ *stored, due });
     }
-    m_purgeDue = false;
     for (const qint64 key : deletions)
         m_firedOn.remove(key);
     m_unmarked.clear();
     if (deletions.isEmpty() && resets.isEmpty())
-        return true;
+        return purged(watchedFrom.date());
 
     // One transaction, a statement per few hundred rows: the purge is one change, on the disk at once.
     QSqlDatabase db = m_store.database();
@@ -189,11 +190,21 @@ bool PlanScheduler::PurgePlans(QVector<MissedPlan> *missed)
         return fail(storeErrorMessage());
     }
     m_store.notifyChanged(plans(), this);
+    return purged(watchedFrom.date());
+}
+
+bool PlanScheduler::purged(const QDate &resetDay)
+{
+    // A purge the file refused is tried again at the next date, or when the user's edit ends.
+    m_purgeDue = false;
+    m_resetDay = resetDay;
     return true;
 }
 
 void PlanScheduler::start(const QDateTime &now)
 {
+    m_watchedSince = now;
+    m_resetDay = now.date();
     m_checkedUntil = now.addMSecs(-1);
     m_day = now.date();
     m_latestDay = now.date();
@@ -209,15 +220,15 @@ bool PlanScheduler::ArmNextPlan()
     const QDateTime from = qMax(now, m_checkedUntil);
     // Rows come in order of time of day, which is the order of their instants except on a day the offset
     // changes: there a later time of day can fall due earlier, so every row is looked at.
-    const bool offsetChanges = QDateTime(today, QTime(0, 0)).offsetFromUtc()
-        != QDateTime(today.addDays(1), QTime(0, 0)).offsetFromUtc();
+    const QVector<int> offsets = PlanRules::offsetsAround(today);
+    const bool offsetChanges = offsets.first() != offsets.last();
     std::optional<PlanRecord> next;
     QDateTime nextDue;
     const bool walked = walk([&](const PlanRecord &plan) {
         if (!mayFire(plan, today))
             return true;
         const QDateTime due = PlanRules::occurrence(plan, today, from);
-        if (due < from || due.date() != today)
+        if (!due.isValid() || due < from || due.date() != today)
             return true;
         if (!next || due < nextDue) {
             next = plan;
@@ -233,7 +244,9 @@ bool PlanScheduler::ArmNextPlan()
     const QTime time = next->time.isValid() ? next->time : QTime(0, 0);
     m_armedKey = next->key;
     m_nextDue = nextDue;
-    m_nextAlarmTime = QDateTime(today, time);
+    // In a summer-time gap the wall time does not exist; the plan falls due where the gap ends.
+    const QDateTime wallTime(today, time);
+    m_nextAlarmTime = wallTime.isValid() ? wallTime : nextDue;
     emit armed(QTime(time.hour(), time.minute(), time.second()));
     return true;
 }
@@ -294,11 +307,13 @@ void PlanScheduler::newDay(const QDateTime &now, Due &due)
     constexpr int DaysLookedBack = 14;
     QDate day = qMax(m_day, now.date().addDays(-DaysLookedBack));
     for (; day < now.date(); day = day.addDays(1)) {
-        const QDateTime dayEnd = QDateTime(day.addDays(1), QTime(0, 0)).addMSecs(-1);
-        collect(day, qMax(m_checkedUntil, QDateTime(day, QTime(0, 0)).addMSecs(-1)), dayEnd, now, due);
+        // A date the time zone skipped whole has no instants to look at.
+        const QDateTime dayStart = day.startOfDay();
+        if (dayStart.isValid())
+            collect(day, qMax(m_checkedUntil, dayStart.addMSecs(-1)), day.endOfDay(), now, due);
     }
     m_day = now.date();
-    m_checkedUntil = QDateTime(m_day, QTime(0, 0)).addMSecs(-1);
+    m_checkedUntil = m_day.startOfDay().addMSecs(-1);
     if (now.date() > m_latestDay) {
         m_latestDay = now.date();
         m_purgeDue = true;
@@ -317,7 +332,7 @@ bool PlanScheduler::collect(
         if (!mayFire(plan, date))
             return true;
         const QDateTime instant = PlanRules::occurrence(plan, date, after.addMSecs(1));
-        if (instant > after && instant <= until)
+        if (instant.isValid() && instant > after && instant <= until)
             found.append({ instant, plan });
         return true;
     });
@@ -330,32 +345,60 @@ bool PlanScheduler::collect(
     m_reported = false;
     std::stable_sort(
         found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QVector<PlanRecord> fired;
     for (const auto &[instant, candidate] : found) {
+        // The wall clock set back to a time before the program started: what fell due then was none of this
+        // run's business, as it was not at the start.
+        if (instant < m_watchedSince)
+            continue;
+        const bool onTime = instant.msecsTo(now) <= PlanRules::OnTimeLimit;
         const std::optional<PlanRecord> stored = plan(candidate.key);
         if (!stored)
             continue;
-        markFired(*stored, date, now);
-        if (instant.msecsTo(now) <= PlanRules::OnTimeLimit)
+        fired.append(*stored);
+        if (onTime)
             due.onTime.append(*stored);
         else
             due.missed.append({ *stored, instant });
     }
+    markFired(fired, date, now);
     return true;
 }
 
 bool PlanScheduler::mayFire(const PlanRecord &plan, const QDate &date) const
 {
+    // "已执行" on a recurring plan speaks of the date the purge last made plans due again; on a later
+    // date, which a sleep or a purge that waits for the user may bring, the plan is due all the same.
+    const bool executedEarlier = plan.status == PlanRecord::Executed && date > m_resetDay
+        && recurrence(plan.recurrence) != Recurrence::Once;
     const auto fired = m_firedOn.constFind(plan.key);
-    return plan.status == PlanRecord::Pending && (fired == m_firedOn.cend() || *fired < date)
-        && PlanRules::recursOn(plan, date);
+    return (plan.status == PlanRecord::Pending || executedEarlier)
+        && (fired == m_firedOn.cend() || *fired < date) && PlanRules::recursOn(plan, date);
 }
 
-void PlanScheduler::markFired(const PlanRecord &plan, const QDate &date, const QDateTime &now)
+void PlanScheduler::markFired(const QVector<PlanRecord> &plans, const QDate &date, const QDateTime &now)
 {
-    m_firedOn.insert(plan.key, date);
-    if (mark(plan.key) == Mark::Refused) {
-        m_unmarked.insert(plan.key, { now, plan.name });
+    if (plans.isEmpty())
+        return;
+    for (const PlanRecord &plan : plans)
+        m_firedOn.insert(plan.key, date);
+    // The plans found together are marked together: a program ended half way leaves all of them or none
+    // marked, never some marked and unlisted.
+    QSqlDatabase db = m_store.database();
+    const bool inTransaction = plans.size() > 1 && db.transaction();
+    QVector<const PlanRecord *> refused;
+    for (const PlanRecord &plan : plans) {
+        if (mark(plan.key) == Mark::Refused)
+            refused.append(&plan);
     }
+    if (inTransaction && (!refused.isEmpty() || !db.commit())) {
+        db.rollback();
+        refused.clear();
+        for (const PlanRecord &plan : plans)
+            refused.append(&plan);
+    }
+    for (const PlanRecord *plan : refused)
+        m_unmarked.insert(plan->key, { now, plan->name });
 }
 
 void PlanScheduler::retryMarks(const QDateTime &now)

@@ -92,6 +92,7 @@ signals:
 
 private:
     bool fail(const QString &error);
+    bool purged(const QDate &resetDay);
     void disarm();
     enum class Mark
     {
@@ -104,7 +105,7 @@ private:
     bool collect(
         const QDate &date, const QDateTime &after, const QDateTime &until, const QDateTime &now, Due &due);
     bool mayFire(const PlanRecord &plan, const QDate &date) const;
-    void markFired(const PlanRecord &plan, const QDate &date, const QDateTime &now);
+    void markFired(const QVector<PlanRecord> &plans, const QDate &date, const QDateTime &now);
     void retryMarks(const QDateTime &now);
     void newDay(const QDateTime &now, Due &due);
     Mark mark(qint64 key);
@@ -122,10 +123,14 @@ private:
 
     /// Every plan instant up to here has been looked at.
     QDateTime m_checkedUntil;
+    /// Where watching began: a plan instant before it is never handed back by a check.
+    QDateTime m_watchedSince;
     QDate m_day;
     /// The latest date seen: only a date after it makes recurring plans due again, so a wall clock set
     /// back over midnight never fires a plan twice for one date.
     QDate m_latestDay;
+    /// The date the last purge made executed recurring plans due again.
+    QDate m_resetDay;
     bool m_purgeDue = false;
     /// A walk failed: the next check looks at the table whatever is armed.
     bool m_lookAgain = false;

@@ -97,6 +97,55 @@ private slots:
         QCOMPARE(PlanRules::purgeAction(plan(status, recurrence, date, time), Now), action);
     }
 
+    // A one-shot plan goes once its instant was looked past, wherever in the zone's year it lies.
+    void purgeInZones_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QDateTime>("watchedFrom");
+        QTest::addColumn<PlanRules::PurgeAction>("action");
+        const auto Keep = PlanRules::PurgeAction::Keep;
+        const auto Delete = PlanRules::PurgeAction::Delete;
+        const QDate berlinSpring(2027, 3, 28);
+        QTest::newRow("in Berlin's spring gap, months ahead")
+            << QByteArray("Europe/Berlin") << berlinSpring << QTime(2, 30)
+            << QDateTime(QDate(2026, 12, 13), QTime(10, 0)) << Keep;
+        QTest::newRow("in Berlin's spring gap, watched up to the gap")
+            << QByteArray("Europe/Berlin") << berlinSpring << QTime(2, 30) << berlinSpring.startOfDay()
+            << Keep;
+        QTest::newRow("in Berlin's spring gap, watched past it")
+            << QByteArray("Europe/Berlin") << berlinSpring << QTime(2, 30)
+            << utc(QStringLiteral("2027-03-28T01:00:00.001Z")) << Delete;
+        QTest::newRow("at midnight, watched from the date's start")
+            << QByteArray("Europe/Berlin") << QDate(2027, 1, 1) << QTime(0, 0)
+            << QDate(2027, 1, 1).startOfDay() << Keep;
+        QTest::newRow("Santiago's missing midnight, watched from the date's start")
+            << QByteArray("America/Santiago") << QDate(2024, 9, 8) << QTime(0, 30)
+            << QDate(2024, 9, 8).startOfDay() << Keep;
+        QTest::newRow("Apia's skipped date, from the next date on")
+            << QByteArray("Pacific/Apia") << QDate(2011, 12, 30) << QTime(9, 0)
+            << QDate(2011, 12, 31).startOfDay() << Delete;
+        QTest::newRow("Apia's skipped date, watched from the day before")
+            << QByteArray("Pacific/Apia") << QDate(2011, 12, 30) << QTime(9, 0)
+            << QDateTime(QDate(2011, 12, 29), QTime(12, 0)) << Keep;
+    }
+
+    void purgeInZones()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QDateTime, watchedFrom);
+        QFETCH(PlanRules::PurgeAction, action);
+        useZone(zone);
+        // The row's instants are read in its zone.
+        const QDateTime from = QDateTime::fromMSecsSinceEpoch(watchedFrom.toMSecsSinceEpoch());
+        const PlanRules::PurgeAction found = PlanRules::purgeAction(plan(Pending, Once, date, time), from);
+        useZone("UTC");
+        QCOMPARE(found, action);
+    }
+
     void dueToday_data()
     {
         QTest::addColumn<QString>("status");
@@ -109,9 +158,10 @@ private slots:
         const QTime later(11, 0);
         QTest::newRow("once, later today") << Pending << Once << today << later << Now << true;
         QTest::newRow("once dated a later day, time ahead")
-            << Pending << Once << today.addDays(3) << later << Now << true;
+            << Pending << Once << today.addDays(3) << later << Now << false;
         QTest::newRow("once dated an earlier day, time ahead")
-            << Pending << Once << today.addDays(-3) << later << Now << true;
+            << Pending << Once << today.addDays(-3) << later << Now << false;
+        QTest::newRow("once without a date") << Pending << Once << QDate() << later << Now << false;
         QTest::newRow("equal to the millisecond")
             << Pending << Once << today << QTime(10, 0, 0, 500) << Now << true;
         QTest::newRow("a millisecond earlier")
@@ -202,6 +252,49 @@ private slots:
         QTest::newRow("New York's autumn repeat, the first passed")
             << newYork << QDate(2026, 11, 1) << QTime(1, 30) << utc(QStringLiteral("2026-11-01T05:45:00Z"))
             << utc(QStringLiteral("2026-11-01T06:30:00Z"));
+        const QByteArray santiago("America/Santiago");
+        const QDate noMidnight(2024, 9, 8);
+        QTest::newRow("Santiago, a day without a midnight: 00:00")
+            << santiago << noMidnight << QTime(0, 0) << QDateTime()
+            << utc(QStringLiteral("2024-09-08T04:00:00Z"));
+        QTest::newRow("Santiago, a day without a midnight: 00:59:59")
+            << santiago << noMidnight << QTime(0, 59, 59) << QDateTime()
+            << utc(QStringLiteral("2024-09-08T04:00:00Z"));
+        QTest::newRow("Santiago, a day without a midnight: 01:00")
+            << santiago << noMidnight << QTime(1, 0) << QDateTime()
+            << utc(QStringLiteral("2024-09-08T04:00:00Z"));
+        QTest::newRow("Santiago, a day without a midnight: noon")
+            << santiago << noMidnight << QTime(12, 0) << QDateTime()
+            << utc(QStringLiteral("2024-09-08T15:00:00Z"));
+        QTest::newRow("Santiago, the day before a missing midnight")
+            << santiago << noMidnight.addDays(-1) << QTime(23, 59, 59) << QDateTime()
+            << utc(QStringLiteral("2024-09-08T03:59:59Z"));
+        QTest::newRow("Santiago, an evening repeated at midnight")
+            << santiago << QDate(2025, 4, 5) << QTime(23, 30) << QDateTime()
+            << utc(QStringLiteral("2025-04-06T02:30:00Z"));
+        QTest::newRow("Santiago, an evening repeated at midnight, the first passed")
+            << santiago << QDate(2025, 4, 5) << QTime(23, 30) << utc(QStringLiteral("2025-04-06T02:31:00Z"))
+            << utc(QStringLiteral("2025-04-06T03:30:00Z"));
+        QTest::newRow("Havana, a day without a midnight")
+            << QByteArray("America/Havana") << QDate(2026, 3, 8) << QTime(0, 0) << QDateTime()
+            << utc(QStringLiteral("2026-03-08T05:00:00Z"));
+        QTest::newRow("Havana, a midnight hour repeated")
+            << QByteArray("America/Havana") << QDate(2026, 11, 1) << QTime(0, 30) << QDateTime()
+            << utc(QStringLiteral("2026-11-01T04:30:00Z"));
+        QTest::newRow("Lord Howe, half an hour skipped")
+            << QByteArray("Australia/Lord_Howe") << QDate(2026, 10, 4) << QTime(2, 15) << QDateTime()
+            << utc(QStringLiteral("2026-10-03T15:30:00Z"));
+        QTest::newRow("Chatham, a quarter-hour offset")
+            << QByteArray("Pacific/Chatham") << QDate(2026, 7, 1) << QTime(9, 0) << QDateTime()
+            << utc(QStringLiteral("2026-06-30T20:15:00Z"));
+        QTest::newRow("Kolkata, a half-hour offset")
+            << QByteArray("Asia/Kolkata") << QDate(2026, 7, 1) << QTime(0, 0) << QDateTime()
+            << utc(QStringLiteral("2026-06-30T18:30:00Z"));
+        QTest::newRow("Apia, a date skipped whole")
+            << QByteArray("Pacific/Apia") << QDate(2011, 12, 30) << QTime(9, 0) << QDateTime() << QDateTime();
+        QTest::newRow("Apia, the date after")
+            << QByteArray("Pacific/Apia") << QDate(2011, 12, 31) << QTime(9, 0) << QDateTime()
+            << utc(QStringLiteral("2011-12-30T19:00:00Z"));
     }
 
     void occurrence()
@@ -212,8 +305,12 @@ private slots:
         QFETCH(QDateTime, notBefore);
         QFETCH(QDateTime, due);
         useZone(zone);
-        const QDateTime found = PlanRules::occurrence(plan(Pending, Daily, date, time), date, notBefore);
-        QCOMPARE(found.toUTC(), due);
+        const QDateTime found
+            = PlanRules::occurrence(plan(Pending, Daily, date, time), date, notBefore).toUTC();
+        useZone("UTC");
+        QCOMPARE(found.isValid(), due.isValid());
+        if (due.isValid())
+            QCOMPARE(found, due);
     }
 
     void positionsInTheFixedLists_data()

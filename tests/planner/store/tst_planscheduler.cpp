@@ -82,8 +82,8 @@ private slots:
     {
         addPlan(QStringLiteral("passed"), Pending, Daily, Today, QTime(9, 0));
         addPlan(QStringLiteral("executed"), Executed, Daily, Today, QTime(10, 30));
-        const qint64 due
-            = addPlan(QStringLiteral("due"), Pending, Once, Today.addDays(4), QTime(11, 15, 30, 789));
+        addPlan(QStringLiteral("dated a later day"), Pending, Once, Today.addDays(4), QTime(10, 45));
+        const qint64 due = addPlan(QStringLiteral("due"), Pending, Once, Today, QTime(11, 15, 30, 789));
         addPlan(QStringLiteral("later"), Pending, Daily, Today, QTime(12, 0));
         QSignalSpy armed(m_scheduler.get(), &PlanScheduler::armed);
         QVERIFY(m_scheduler->ArmNextPlan());
@@ -186,7 +186,8 @@ private slots:
 
     // Plans "name recurrence date time", then steps: "start <time>" begins watching, "tick <time>" ticks
     // once a second up to that time, "jump <time>" moves the wall clock there and ticks once. Times are
-    // local, "yyyy-MM-dd HH:mm:ss.zzz", in the row's zone.
+    // local, "yyyy-MM-dd HH:mm:ss.zzz", in the row's zone. A fired plan written "name@date" is compared
+    // with the date it fired on.
     void timeline_data()
     {
         QTest::addColumn<QByteArray>("zone");
@@ -254,6 +255,59 @@ private slots:
                    QStringLiteral("tick 2026-12-15 12:00:01.000") }
             << QStringList { QStringLiteral("noon") }
             << QStringList { QStringLiteral("evening"), QStringLiteral("morning") };
+        QTest::newRow("a one-shot dated a later day waits for its date")
+            << berlin << QStringList { QStringLiteral("friday once 2026-12-18 14:00:00.000") }
+            << QStringList { QStringLiteral("start 2026-12-14 13:59:50.000"),
+                   QStringLiteral("tick 2026-12-14 14:00:10.000"),
+                   QStringLiteral("jump 2026-12-18 13:59:55.000"),
+                   QStringLiteral("tick 2026-12-18 14:00:05.000") }
+            << QStringList { QStringLiteral("friday@2026-12-18") } << QStringList();
+        QTest::newRow("a one-shot at midnight")
+            << berlin << QStringList { QStringLiteral("newyear once 2027-01-01 00:00:00.000") }
+            << QStringList { QStringLiteral("start 2026-12-31 23:59:55.300"),
+                   QStringLiteral("tick 2027-01-01 00:00:05.300") }
+            << QStringList { QStringLiteral("newyear") } << QStringList();
+        const QByteArray santiago("America/Santiago");
+        QTest::newRow("a day without a midnight fires its first hour where the day begins")
+            << santiago
+            << QStringList { QStringLiteral("first once 2024-09-08 00:00:00.000"),
+                   QStringLiteral("early daily 2024-09-01 00:30:00.000"),
+                   QStringLiteral("one daily 2024-09-01 01:00:00.000"),
+                   QStringLiteral("later daily 2024-09-01 01:00:03.000") }
+            << QStringList { QStringLiteral("start 2024-09-07 23:59:50.000"),
+                   QStringLiteral("tick 2024-09-08 01:00:05.000") }
+            << QStringList { QStringLiteral("first"), QStringLiteral("early"), QStringLiteral("one"),
+                   QStringLiteral("later") }
+            << QStringList();
+        QTest::newRow("asleep over a missing midnight")
+            << santiago
+            << QStringList { QStringLiteral("evening daily 2024-09-01 23:00:00.000"),
+                   QStringLiteral("early daily 2024-09-01 00:30:00.000") }
+            << QStringList { QStringLiteral("start 2024-09-07 22:00:00.000"),
+                   QStringLiteral("jump 2024-09-08 10:00:00.000") }
+            << QStringList() << QStringList { QStringLiteral("evening"), QStringLiteral("early") };
+        QTest::newRow(
+            "the clock set back over midnight and forward again lists nothing from before the start")
+            << berlin << QStringList { QStringLiteral("morning daily 2026-12-14 08:00:00.000") }
+            << QStringList { QStringLiteral("start 2026-12-14 10:00:00.000"),
+                   QStringLiteral("jump 2026-12-13 23:59:50.000"),
+                   QStringLiteral("tick 2026-12-14 00:00:02.000"),
+                   QStringLiteral("jump 2026-12-14 10:00:05.000") }
+            << QStringList() << QStringList();
+        QTest::newRow("a date the zone skipped whole")
+            << QByteArray("Pacific/Apia")
+            << QStringList { QStringLiteral("skipped once 2011-12-30 09:00:00.000"),
+                   QStringLiteral("daily daily 2011-12-01 09:00:00.000") }
+            << QStringList { QStringLiteral("start 2011-12-29 23:59:50.000"),
+                   QStringLiteral("tick 2011-12-31 09:00:05.000") }
+            << QStringList { QStringLiteral("daily") } << QStringList { QStringLiteral("skipped") };
+        QTest::newRow("asleep three days lists each date once")
+            << berlin << QStringList { QStringLiteral("d daily 2026-12-01 09:00:00.000") }
+            << QStringList { QStringLiteral("start 2026-12-14 08:59:58.000"),
+                   QStringLiteral("tick 2026-12-14 09:00:02.000"),
+                   QStringLiteral("jump 2026-12-17 10:00:00.000") }
+            << QStringList { QStringLiteral("d") }
+            << QStringList { QStringLiteral("d"), QStringLiteral("d"), QStringLiteral("d") };
         QTest::newRow("a new day makes recurring plans due again")
             << berlin << QStringList { QStringLiteral("daily daily 2026-12-14 00:00:00.500") }
             << QStringList { QStringLiteral("start 2026-12-13 23:59:58.000"),
@@ -272,16 +326,21 @@ private slots:
         const QHash<QString, QString> recurrences { { QStringLiteral("once"), Once },
             { QStringLiteral("daily"), Daily } };
         for (const QString &line : plans) {
+            // Date and time apart: a plan may be dated a day that has no such wall time, or none at all.
             const QStringList parts = line.split(QLatin1Char(' '));
-            const QDateTime when = at(parts[2] + QLatin1Char(' ') + parts[3]);
-            addPlan(parts[0], Pending, recurrences.value(parts[1]), when.date(), when.time());
+            addPlan(parts[0], Pending, recurrences.value(parts[1]), QDate::fromString(parts[2], Qt::ISODate),
+                QTime::fromString(parts[3], QStringLiteral("HH:mm:ss.zzz")));
         }
         QStringList firedNames;
         QStringList missedNames;
+        const bool datedFiring = std::any_of(fired.cbegin(), fired.cend(),
+            [](const QString &name) { return name.contains(QLatin1Char('@')); });
         const auto look = [&] {
             const PlanScheduler::Due due = m_scheduler->check(m_time.now());
             for (const PlanRecord &plan : due.onTime)
-                firedNames.append(plan.name);
+                firedNames.append(datedFiring
+                        ? plan.name + QLatin1Char('@') + m_time.now().date().toString(Qt::ISODate)
+                        : plan.name);
             for (const MissedPlan &plan : due.missed)
                 missedNames.append(plan.plan.name);
         };
