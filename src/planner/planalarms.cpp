@@ -59,6 +59,8 @@ void PlanAlarms::AlarmClockAlarm(const QDateTime &now)
 
 void PlanAlarms::resumed()
 {
+    if (m_countdown)
+        m_countdown->machineWoke();
     if (hasPlans())
         AlarmClockAlarm(m_services.time->now());
 }

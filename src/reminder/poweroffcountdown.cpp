@@ -57,8 +57,7 @@ void PowerOffCountdown::start()
 {
     if (isCounting())
         return;
-    m_deadline = m_time.now().addSecs(Seconds);
-    m_countLabel->setText(countText(Seconds));
+    countFrom(m_time.now());
     // In the middle of the screen, where a person at the machine looks first.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -67,18 +66,41 @@ void PowerOffCountdown::start()
     activateWindow();
 }
 
+void PowerOffCountdown::machineWoke()
+{
+    if (isCounting())
+        countFrom(m_time.now());
+}
+
+void PowerOffCountdown::countFrom(const QDateTime &now)
+{
+    m_lastTick = now;
+    m_left = qint64(Seconds) * 1000;
+    showLeft();
+}
+
 void PowerOffCountdown::tick(const QDateTime &now)
 {
     if (!isCounting())
         return;
-    // Counted from the instant the plan fired: a wall clock moved meanwhile neither shortens nor lengthens
-    // the minute by much more than the move, and a count never runs backwards past its start.
-    const qint64 left = now.msecsTo(m_deadline);
-    if (left <= 0) {
+    const qint64 step = m_lastTick.msecsTo(now);
+    if (step > LongestStep) {
+        countFrom(now);
+        return;
+    }
+    m_lastTick = now;
+    // A tick comes a second after the one before, whatever the wall clock says.
+    m_left -= step < 0 ? 1000 : step;
+    if (m_left <= 0) {
         finish(true);
         return;
     }
-    m_countLabel->setText(countText(int(qMin<qint64>(Seconds, (left + 999) / 1000))));
+    showLeft();
+}
+
+void PowerOffCountdown::showLeft()
+{
+    m_countLabel->setText(countText(int(qMin<qint64>(Seconds, (m_left + 999) / 1000))));
 }
 
 void PowerOffCountdown::PowerOffNowButtonClick()
@@ -95,7 +117,7 @@ void PowerOffCountdown::finish(bool powerOff)
 {
     if (!isCounting())
         return;
-    m_deadline = QDateTime();
+    m_lastTick = QDateTime();
     hide();
     if (powerOff)
         m_powerOff.powerOff();

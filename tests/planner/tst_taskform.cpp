@@ -322,6 +322,49 @@ private slots:
         QCOMPARE(m_powerOff.m_calls, 1);
     }
 
+    // The count takes only seconds someone could see: the wall clock moved back, forward or over a sleep
+    // in the middle of it neither powers off early nor stops the count.
+    void theCountdownCountsTimeItCouldBeSeen_data()
+    {
+        QTest::addColumn<qint64>("move");
+        QTest::addColumn<bool>("woke");
+        QTest::addColumn<int>("ticksAfterMove");
+        QTest::newRow("a suspend of three hours") << qint64(3 * 3600 * 1000) << true << 60;
+        QTest::newRow("the wall clock three hours ahead, no wake") << qint64(3 * 3600 * 1000) << false << 60;
+        QTest::newRow("the wall clock two hours back") << qint64(-2 * 3600 * 1000) << false << 30;
+    }
+
+    void theCountdownCountsTimeItCouldBeSeen()
+    {
+        QFETCH(qint64, move);
+        QFETCH(bool, woke);
+        QFETCH(int, ticksAfterMove);
+        addPlan(QStringLiteral("off"), Shutdown, Pending, Once, QTime(9, 3));
+        start();
+        fireAt(*m_form, QTime(9, 3));
+        PowerOffCountdown *countdown = m_alarms->countdown();
+        QVERIFY(countdown && countdown->isVisible());
+        tickUntil(QTime(9, 3, 30));
+        m_time.advance(move);
+        if (woke)
+            m_alarms->resumed();
+        m_clock->ticks().tick(m_time.now());
+        QCOMPARE(m_powerOff.m_calls, 0);
+        QVERIFY(countdown->isVisible());
+        for (int i = 1; i < ticksAfterMove - 1; ++i) {
+            m_time.advance(1000);
+            m_clock->ticks().tick(m_time.now());
+        }
+        QCOMPARE(m_powerOff.m_calls, 0);
+        QVERIFY(countdown->CountLabel()->text() != PowerOffCountdown::countText(PowerOffCountdown::Seconds));
+        for (int i = 0; i < 3; ++i) {
+            m_time.advance(1000);
+            m_clock->ticks().tick(m_time.now());
+        }
+        QCOMPARE(m_powerOff.m_calls, 1);
+        QVERIFY(!countdown->isVisible());
+    }
+
     void oneShotPlansMissedWhileNotRunningAreListedQuietly()
     {
         addPlan(QStringLiteral("昨天的会"), PlanTexts::Reminder, Pending, Once, QTime(8, 30), {}, {},
