@@ -18,8 +18,12 @@ FreedesktopNotifier::FreedesktopNotifier(const QString &iconName, const QDBusCon
 
 void FreedesktopNotifier::notify(const QString &summary, const QString &body)
 {
-    // Asking the bus first keeps a desktop without the service from starting one, or from logging errors.
-    if (!m_bus.isConnected() || !m_bus.interface() || !m_bus.interface()->isServiceRegistered(Service))
+    // Asking the bus first keeps a desktop without a notification server from logging errors. Many servers
+    // are started by the bus at the first call (dunst, mako, XFCE's): a name the bus can start counts.
+    if (!m_bus.isConnected() || !m_bus.interface())
+        return;
+    QDBusConnectionInterface *bus = m_bus.interface();
+    if (!bus->isServiceRegistered(Service) && !bus->activatableServiceNames().value().contains(Service))
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(
         Service, QStringLiteral("/org/freedesktop/Notifications"), Service, QStringLiteral("Notify"));
