@@ -169,9 +169,14 @@ void ReminderWindow::showText(int scrollToLine)
     int block = 0;
     for (int i = 0; i < qMin(scrollToLine, int(lines.size())); ++i)
         block += lines[i].count(QLatin1Char('\n')) + 1;
-    QTextCursor cursor(m_alarmInfoMemo->document()->findBlockByNumber(block));
-    m_alarmInfoMemo->setTextCursor(cursor);
-    m_alarmInfoMemo->verticalScrollBar()->setValue(block);
+    // From the end back up to the block, so that it comes to the top however many lines the reminders
+    // above it wrap into.
+    m_alarmInfoMemo->verticalScrollBar()->setValue(m_alarmInfoMemo->verticalScrollBar()->maximum());
+    m_alarmInfoMemo->setTextCursor(QTextCursor(m_alarmInfoMemo->document()->findBlockByNumber(block)));
+    m_alarmInfoMemo->ensureCursorVisible();
+    // Only reminders that came on time can come again later; missed plans are only listed.
+    m_snoozeButton->setEnabled(!m_onTime.isEmpty());
+    m_snoozeBox->setEnabled(!m_onTime.isEmpty());
     m_counterText = counterText(m_unCheckCount);
     elideCounter();
     show();

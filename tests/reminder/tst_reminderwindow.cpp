@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTime>
 #include <QToolButton>
 
@@ -208,6 +209,36 @@ private slots:
         }
         // The newest reminder is scrolled into view.
         QVERIFY(window.AlarmInfoMemo()->verticalScrollBar()->value() > 0);
+    }
+
+    void theNewestReminderComesIntoViewAfterALongOne()
+    {
+        FakeClockControl clock;
+        ReminderWindow window(clock);
+        const QString longLine = QStringLiteral("一段很长的说明，").repeated(40);
+        window.addReminder(QStringLiteral("A"), QTime(8, 0), longLine + QLatin1Char('\n') + longLine);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.addReminder(QStringLiteral("B"), QTime(8, 1), QString());
+        const QPlainTextEdit *memo = window.AlarmInfoMemo();
+        const QTextBlock newest
+            = memo->document()->findBlock(memo->toPlainText().indexOf(QStringLiteral("提醒: B")));
+        const QRect line = memo->cursorRect(QTextCursor(newest));
+        QVERIFY2(memo->viewport()->rect().contains(line),
+            qPrintable(
+                QStringLiteral("line at %1, memo %2 high").arg(line.y()).arg(memo->viewport()->height())));
+    }
+
+    void onlyRemindersThatCameOnTimeCanComeLater()
+    {
+        FakeClockControl clock;
+        ReminderWindow window(clock);
+        window.addMissed({ { QStringLiteral("早会"), QDateTime(QDate(2026, 12, 13), QTime(9, 0)), {} } });
+        QVERIFY(!window.SnoozeButton()->isEnabled());
+        window.addReminder(QStringLiteral("A"), QTime(8, 0), QString());
+        QVERIFY(window.SnoozeButton()->isEnabled());
+        window.CheckButtonClick();
+        window.addMissed({ { QStringLiteral("周报"), QDateTime(QDate(2026, 12, 13), QTime(9, 0)), {} } });
+        QVERIFY(!window.SnoozeButton()->isEnabled());
     }
 
     void acknowledgingHidesAndStopsTheTray()
