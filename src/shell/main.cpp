@@ -113,11 +113,14 @@ int main(int argc, char *argv[])
         if (planAlarms)
             return;
         planAlarms = std::make_unique<PlanAlarms>(clock, planServices);
-        companions.setPlanAlarms(planAlarms.get());
         QObject::connect(&sleepWatcher, &SleepWatcher::resumed, planAlarms.get(), &PlanAlarms::resumed);
         // The start-up is over; what it allocated and freed goes back to the system.
         Heap::releaseUnused();
     };
+    companions.setPlanAlarms([&] {
+        startPlanner();
+        return planAlarms.get();
+    });
     // Queued, so the painted face reaches the screen first.
     QObject::connect(&clock, &ClockWindow::firstPainted, &clock, startPlanner,
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));

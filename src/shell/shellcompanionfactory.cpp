@@ -7,12 +7,13 @@
 
 std::unique_ptr<CompanionWindow> ShellCompanionFactory::createTaskForm(ClockControl &clock)
 {
-    if (!m_alarms)
+    PlanAlarms *alarms = m_alarms ? m_alarms() : nullptr;
+    if (!alarms)
         return nullptr;
     PlannerServices services;
     services.dialogs = &m_dialogs;
     services.time = &m_time;
-    services.alarms = m_alarms;
+    services.alarms = alarms;
     return std::make_unique<TaskForm>(clock, services);
 }
 

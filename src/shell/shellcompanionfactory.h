@@ -4,6 +4,8 @@
 #include "editor/editorwindows.h"
 #include "platform/programfolder.h"
 
+#include <functional>
+
 class Dialogs;
 class PlanAlarms;
 class ReminderSink;
@@ -21,11 +23,11 @@ public:
         , m_editor(dialogs, folder, time)
     { }
 
-    /// The planner's file and scheduler, which the program makes once the clock exists; the calendar tool
-    /// shows them.
-    void setPlanAlarms(PlanAlarms *alarms) { m_alarms = alarms; }
+    /// Gives the planner's file and scheduler, which the calendar tool shows, starting them first if the
+    /// program has not yet: a command may come before the clock's first paint and tick.
+    void setPlanAlarms(std::function<PlanAlarms *()> alarms) { m_alarms = std::move(alarms); }
 
-    /// The calendar tool; empty until the planner exists.
+    /// The calendar tool; empty when the planner cannot be had.
     std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock) override;
     /// The reminder window, made at the first reminder.
     std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock) override;
@@ -44,7 +46,7 @@ public:
 private:
     Dialogs &m_dialogs;
     TimeSource &m_time;
-    PlanAlarms *m_alarms = nullptr;
+    std::function<PlanAlarms *()> m_alarms;
     ReminderWindow *m_reminderWindow = nullptr;
     EditorWindows m_editor;
 };
