@@ -11,6 +11,7 @@
 #include "reminder/poweroffcountdown.h"
 #include "reminder/reminderwindow.h"
 
+#include <QSqlDatabase>
 #include <QStringList>
 
 PlanAlarms::PlanAlarms(ClockControl &clock, const PlanAlarmServices &services, QObject *parent)
@@ -160,6 +161,10 @@ void PlanAlarms::snooze(const QVector<DueReminder> &reminders, int minutes)
         report(plans.lastError());
         return;
     }
+    // All the reminders come again, or none: a program ended half way never keeps some of them.
+    QSqlDatabase db = m_store.database();
+    const bool inTransaction = db.transaction();
+    bool added = true;
     for (const DueReminder &reminder : reminders) {
         if (!(plans.append() && plans.setValue(PlanRecord::DateField, due.date())
                 && plans.setValue(PlanRecord::TimeField, due.time())
@@ -171,8 +176,13 @@ void PlanAlarms::snooze(const QVector<DueReminder> &reminders, int minutes)
                 && plans.setValue(PlanRecord::FileField, QString()) && plans.post())) {
             report(plans.lastError());
             plans.cancel();
+            added = false;
             break;
         }
+    }
+    if (inTransaction && !(added && db.commit())) {
+        db.rollback();
+        m_store.notifyChanged(TableDefinition::plans(), this);
     }
     ArmNextPlan();
 }
