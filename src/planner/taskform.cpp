@@ -9,6 +9,7 @@
 #include "planner/store/planrecord.h"
 #include "planner/store/tabledefinition.h"
 #include "platform/dialogs.h"
+#include "platform/screenfit.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     setMinimumWidth(130);
     resize(646, 556);
     move(319, 120);
+    ScreenFit::keepOnScreen(this);
     QPalette face = palette();
     face.setColor(QPalette::Window, QColor(231, 231, 231));
     setPalette(face);

@@ -1,6 +1,7 @@
 #include "reminder/reminderwindow.h"
 
 #include "clock/clockcontrol.h"
+#include "platform/screenfit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,6 +42,10 @@ ReminderWindow::ReminderWindow(ClockControl &clock, QWidget *parent)
     setFixedHeight(FixedHeight);
     resize(DesignWidth, FixedHeight);
     move(262, 107);
+    ScreenFit::keepOnScreen(this);
+    // It comes up on top as a notification does, leaving the keyboard to the window being typed into; the
+    // user reaches it with a click, or from the tray.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette face = palette();
     face.setColor(QPalette::Window, Face);
     setPalette(face);

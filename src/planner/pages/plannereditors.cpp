@@ -3,6 +3,7 @@
 #include "planner/logic/amountformat.h"
 #include "planner/logic/dayrange.h"
 
+#include "platform/inputtext.h"
 #include "platform/timesource.h"
 
 #include <QCalendarWidget>
@@ -21,11 +22,15 @@ AmountEdit::AmountEdit(QWidget *parent)
 
 void AmountEdit::setCents(qint64 cents)
 {
-    setText(AmountFormat::editorText(cents));
+    m_givenCents = cents;
+    m_givenText = AmountFormat::editorText(cents);
+    setText(m_givenText);
 }
 
 qint64 AmountEdit::cents() const
 {
+    if (!m_givenText.isEmpty() && text() == m_givenText)
+        return m_givenCents;
     return AmountFormat::readEditorText(text());
 }
 
@@ -36,6 +41,19 @@ void AmountEdit::reformat()
 }
 
 namespace {
+
+// Date and time editors read digits typed full-width by an input method as the ASCII ones.
+template <typename Edit> class AsciiDigitsEdit : public Edit
+{
+public:
+    using Edit::Edit;
+
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        input = InputText::asciiNumberText(input);
+        return Edit::validate(input, pos);
+    }
+};
 
 // The unset day is the earliest day the editor takes, in a month where no earlier day can be picked: an
 // editor holding it opens its calendar on today's month instead.
@@ -112,7 +130,7 @@ namespace PlannerEditors {
 
 QDateEdit *dateEdit(const QString &objectName, QWidget *parent, const TimeSource *time)
 {
-    auto *edit = new QDateEdit(parent);
+    auto *edit = new AsciiDigitsEdit<QDateEdit>(parent);
     edit->setObjectName(objectName);
     edit->setDisplayFormat(QStringLiteral("yyyy年MM月dd日"));
     edit->setCalendarPopup(true);
@@ -125,7 +143,7 @@ QDateEdit *dateEdit(const QString &objectName, QWidget *parent, const TimeSource
 
 QTimeEdit *timeEdit(const QString &objectName, QWidget *parent)
 {
-    auto *edit = new QTimeEdit(parent);
+    auto *edit = new AsciiDigitsEdit<QTimeEdit>(parent);
     edit->setObjectName(objectName);
     edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
