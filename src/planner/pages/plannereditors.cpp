@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QTimeEdit>
 
 AmountEdit::AmountEdit(QWidget *parent)
@@ -75,6 +76,9 @@ protected:
         if (watched == m_calendar && event->type() == QEvent::Show
             && m_edit->date() == DayRange::unsetDay()) {
             const QDate today = m_time ? m_time->now().date() : QDate::currentDate();
+            // Today is marked, not the unset day's 30th; the editor stays unset until a day is chosen.
+            const QSignalBlocker quiet(m_calendar);
+            m_calendar->setSelectedDate(today);
             m_calendar->setCurrentPage(today.year(), today.month());
         }
         return QObject::eventFilter(watched, event);

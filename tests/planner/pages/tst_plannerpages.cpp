@@ -640,7 +640,10 @@ void TstPlannerPages::unsetDatePickersOpenOnThisMonth()
     QCOMPARE(calendar->yearShown(), 2026);
     QCOMPARE(calendar->monthShown(), 5);
     QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    // Today is the day marked; the bound stays unset until a day is chosen.
+    QCOMPARE(calendar->selectedDate(), QDate(2026, 5, 20));
     calendar->window()->hide();
+    QCOMPARE(edit->date(), DayRange::unsetDay());
 }
 
 void TstPlannerPages::editorsShowNothingWithoutARow_data()
