@@ -5,7 +5,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6
 RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core libcanberra0 libcanberra-pulse
     qt6-translations-l10n)
 TEST_PACKAGES=(dbus-bin dbus-daemon xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps
-    x11-xserver-utils python3-dbusmock faketime sqlite3 tesseract-ocr tesseract-ocr-chi-sim)
+    x11-xserver-utils python3-dbusmock faketime sqlite3 tesseract-ocr tesseract-ocr-chi-sim weston xwayland)
 # Continuous integration also checks the formatting, compiles the fuzz targets with clang, and makes and
 # checks the Debian package (dpkg-shlibdeps comes with dpkg-dev).
 CI_PACKAGES=(clang clang-format libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev)
@@ -72,7 +72,7 @@ check_fuzz_target() {
 # build/package/ and has lintian check it: errors fail, warnings and information are listed.
 check_package() {
     desktop-file-validate data/org.brisquel.Tarrowin.desktop
-    appstreamcli validate --no-net data/org.brisquel.Tarrowin.metainfo.xml
+    appstreamcli validate --pedantic --no-net data/org.brisquel.Tarrowin.metainfo.xml
     rm -rf build/package
     cpack --config build/CPackConfig.cmake -B build/package
     local deb

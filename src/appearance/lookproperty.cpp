@@ -139,6 +139,22 @@ QVariant LookProperty::skinDefaultValue() const
     return typed(*this, skinDefaultNumber, defaultText);
 }
 
+qint32 LookProperty::accepted(qint32 number) const
+{
+    switch (kind) {
+    case LookKind::Bool:
+    case LookKind::Int:
+        return qBound(minimum, number, maximum);
+    case LookKind::ListIndex:
+        return number >= minimum && number <= maximum ? number : skinDefaultNumber;
+    case LookKind::Colour:
+    case LookKind::Text:
+    case LookKind::Path:
+        break;
+    }
+    return number;
+}
+
 QVariant LookProperty::value(const ClockAppearance &look) const
 {
     return std::visit([&](auto pointer) { return QVariant(look.*pointer); }, member);

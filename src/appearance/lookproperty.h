@@ -108,6 +108,9 @@ struct LookProperty
     void setValue(ClockAppearance &look, const QVariant &value) const;
     /// The value as plain text, as test output prints it ("1", "130", "(None)").
     QString text(const ClockAppearance &look) const;
+    /// A number read from a file made into one the editor could have made: a number clamped to its range,
+    /// a list index that names no entry of its list the skin reader's default. Colours are kept as read.
+    qint32 accepted(qint32 number) const;
     /// True when both looks hold the same value for this property.
     bool equal(const ClockAppearance &a, const ClockAppearance &b) const;
 };

@@ -25,7 +25,9 @@ QVariant readSkinValue(const IniFile &file, const LookProperty &key, const QVari
     case QMetaType::QString:
         return file.readString(section, name, fallback.toString());
     default:
-        return file.readInteger(section, name, fallback.toInt());
+        // A value the editor could not have made (a negative size, a font of 100000 points) would be
+        // drawn as nonsense and saved back as it is; it is taken within the editor's range instead.
+        return key.accepted(file.readInteger(section, name, fallback.toInt()));
     }
 }
 
@@ -46,10 +48,10 @@ ClockAppearance readSkin(const IniFile &file)
         if (key.backgroundKinds == AnyKind)
             readKey(file, key, true, look);
     }
-    const bool knownKind = look.BGStyle >= GradientBackground && look.BGStyle <= PictureBackground;
+    // The kind was read within its list, so it names one of the background kinds.
     for (const LookProperty &key : lookProperties()) {
         if (key.backgroundKinds != AnyKind)
-            readKey(file, key, knownKind && (key.backgroundKinds & (1 << look.BGStyle)) != 0, look);
+            readKey(file, key, (key.backgroundKinds & (1 << look.BGStyle)) != 0, look);
     }
     return look;
 }

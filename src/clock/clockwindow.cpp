@@ -302,6 +302,8 @@ void ClockWindow::activate()
     // A menu not built yet starts with this caption.
     if (m_menu)
         m_menu->commandAction(ClockMenu::HideCommand)->setText(ClockMenu::HideCaption);
+    // Minimised by "show desktop" or the window list, it is brought back as well as a hidden one.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -1,5 +1,7 @@
 #include "editor/numberbox.h"
 
+#include "platform/inputtext.h"
+
 NumberBox::NumberBox(int minimum, int maximum, int value, QWidget *parent)
     : QSpinBox(parent)
 {
@@ -29,6 +31,8 @@ bool isWholeNumber(QStringView text)
 
 QValidator::State NumberBox::validate(QString &input, int &pos) const
 {
+    // Full-width digits become ASCII in the box itself, so what is shown is what is read.
+    input = InputText::asciiNumberText(input);
     const QValidator::State state = QSpinBox::validate(input, pos);
     if (state == QValidator::Invalid && isWholeNumber(input.trimmed()))
         return QValidator::Intermediate;
@@ -37,7 +41,7 @@ QValidator::State NumberBox::validate(QString &input, int &pos) const
 
 void NumberBox::fixup(QString &input) const
 {
-    const QString text = input.trimmed();
+    const QString text = InputText::asciiNumberText(input).trimmed();
     bool ok = false;
     const qlonglong typed = locale().toLongLong(text, &ok);
     if (ok)

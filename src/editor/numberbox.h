@@ -4,7 +4,7 @@
 
 /// A whole-number box with a fixed range. A value the program sets is clamped by QSpinBox itself; what
 /// the user types is clamped when the box loses the focus, and an empty or unreadable entry becomes the
-/// minimum.
+/// minimum. Digits and signs typed full-width by an input method count as their ASCII forms.
 class NumberBox : public QSpinBox
 {
     Q_OBJECT

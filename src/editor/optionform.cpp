@@ -9,6 +9,7 @@
 #include "editor/prevform.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
+#include "platform/screenfit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -85,6 +86,7 @@ OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs,
     layout->setContentsMargins(1, 1 + TitleBarHeight, 1, 1);
     layout->addWidget(m_clockOptionControl);
     setFixedSize(ClientWidth + 2, ClientHeight + TitleBarHeight + 2);
+    ScreenFit::keepOnScreen(this);
     setMouseTracking(true);
 
     const auto colourPicker = [this](qint32 current) -> std::optional<qint32> {

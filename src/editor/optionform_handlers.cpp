@@ -351,6 +351,13 @@ void OptionForm::OptionSelFileActionExecute(QWidget *control)
     const QString chosen = chooseFile(QStringLiteral("打开"), filter, m_programFolder);
     if (chosen.isEmpty() || chosen == field->text())
         return;
+    const QString previous = field->text();
     field->setText(chosen);
-    FileEditChangeActionExecute(field);
+    try {
+        FileEditChangeActionExecute(field);
+    } catch (...) {
+        // A picture that cannot be loaded is reported; the field goes on showing the one in use.
+        field->setText(previous);
+        throw;
+    }
 }

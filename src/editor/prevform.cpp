@@ -1,6 +1,7 @@
 #include "editor/prevform.h"
 
 #include "appearance/bitmaploader.h"
+#include "platform/screenfit.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,6 +47,7 @@ PrevForm::PrevForm(QWidget *parent)
 {
     setWindowTitle(Caption);
     setObjectName(QStringLiteral("PrevForm"));
+    ScreenFit::keepOnScreen(this);
     m_look = BuiltInAppearance();
     m_look.ShowTitlebar = true;
     m_look.FormWidth = DesignWidth;

@@ -9,11 +9,13 @@
 #include "planner/store/planrecord.h"
 #include "planner/store/tabledefinition.h"
 #include "platform/dialogs.h"
+#include "platform/screenfit.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +32,7 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     setMinimumWidth(130);
     resize(646, 556);
     move(319, 120);
+    ScreenFit::keepOnScreen(this);
     QPalette face = palette();
     face.setColor(QPalette::Window, QColor(231, 231, 231));
     setPalette(face);
@@ -48,10 +51,18 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
         " stop: 1 rgb(212, 220, 232)); }"
         "QTabBar::tab:selected { font-weight: bold; background: rgb(231, 231, 231); }"
         "QTabBar::tab:hover { color: blue; }"));
+    // On a small screen at a large scale the pages need more room than there is: the window then shrinks
+    // to the screen and its pages scroll.
+    auto *scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("MainPageScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->viewport()->setAutoFillBackground(false);
+    scroller->setWidget(m_mainPage);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, TitleBarHeight + 4, 4, 4);
     setMouseTracking(true);
-    layout->addWidget(m_mainPage);
+    layout->addWidget(scroller);
 
     m_alarmClock = new AlarmClock(*services.time, this);
     m_alarmClock->hide();

@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -44,7 +45,30 @@ protected:
     }
 };
 
+int area(const QWidget *window)
+{
+    return window->width() * window->height();
+}
+
 } // namespace
+
+QWidget *QtDialogs::ownerFor(QWidget *parent)
+{
+    QWidget *owner = parent ? parent->window() : nullptr;
+    if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return owner;
+    QWidget *above = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (!window->isVisible() || !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+            || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
+            continue;
+        // The largest is the one most likely to cover the box.
+        if (!above || area(window) > area(above))
+            above = window;
+    }
+    return above ? above : owner;
+}
 
 QtDialogs::QtDialogs(QString caption)
     : m_caption(std::move(caption))
@@ -57,15 +81,16 @@ QString QtDialogs::captionOr(const QString &caption) const
 
 void QtDialogs::message(const QString &text, QWidget *parent, const QString &caption)
 {
-    CentredMessageBox box(QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok, parent);
+    CentredMessageBox box(
+        QMessageBox::Information, captionOr(caption), text, QMessageBox::Ok, ownerFor(parent));
     box.button(QMessageBox::Ok)->setText(OkText);
     box.exec();
 }
 
 bool QtDialogs::question(const QString &text, QWidget *parent, const QString &caption)
 {
-    CentredMessageBox box(
-        QMessageBox::Question, captionOr(caption), text, QMessageBox::Yes | QMessageBox::No, parent);
+    CentredMessageBox box(QMessageBox::Question, captionOr(caption), text, QMessageBox::Yes | QMessageBox::No,
+        ownerFor(parent));
     box.button(QMessageBox::Yes)->setText(YesText);
     box.button(QMessageBox::No)->setText(NoText);
     return box.exec() == QMessageBox::Yes;
@@ -73,7 +98,7 @@ bool QtDialogs::question(const QString &text, QWidget *parent, const QString &ca
 
 QString QtDialogs::openFile(const FileRequest &request, QWidget *parent)
 {
-    QFileDialog dialog(parent, request.caption, request.start, request.filter);
+    QFileDialog dialog(ownerFor(parent), request.caption, request.start, request.filter);
     keepAboveOthers(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -84,7 +109,7 @@ QString QtDialogs::openFile(const FileRequest &request, QWidget *parent)
 
 QString QtDialogs::saveFile(const FileRequest &request, QWidget *parent)
 {
-    QFileDialog dialog(parent, request.caption, request.start, request.filter);
+    QFileDialog dialog(ownerFor(parent), request.caption, request.start, request.filter);
     keepAboveOthers(dialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -97,7 +122,7 @@ QString QtDialogs::saveFile(const FileRequest &request, QWidget *parent)
 
 std::optional<QColor> QtDialogs::colour(const QColor &initial, QWidget *parent)
 {
-    QColorDialog dialog(initial, parent);
+    QColorDialog dialog(initial, ownerFor(parent));
     keepAboveOthers(dialog);
     if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
         return std::nullopt;
@@ -106,7 +131,7 @@ std::optional<QColor> QtDialogs::colour(const QColor &initial, QWidget *parent)
 
 std::optional<QFont> QtDialogs::font(const QFont &initial, QWidget *parent)
 {
-    QFontDialog dialog(initial, parent);
+    QFontDialog dialog(initial, ownerFor(parent));
     keepAboveOthers(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

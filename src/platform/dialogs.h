@@ -56,6 +56,12 @@ public:
     /// `caption` is the title of boxes that are given none.
     explicit QtDialogs(QString caption);
 
+    /// The window a box asked for by `parent` belongs to. Window managers keep a box in the layer of the
+    /// window it belongs to (fluxbox) or just above that window (compositing managers), so a box of an
+    /// ordinary window would open underneath a window of ours that stays on top, such as the editor's
+    /// preview: while one is shown, the box belongs to it (the largest, if several are).
+    static QWidget *ownerFor(QWidget *parent);
+
     void message(const QString &text, QWidget *parent = nullptr, const QString &caption = QString()) override;
     bool question(
         const QString &text, QWidget *parent = nullptr, const QString &caption = QString()) override;

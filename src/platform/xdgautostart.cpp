@@ -99,7 +99,9 @@ bool XdgAutostart::write(const QString &executablePath)
                                         "Type=Application\n"
                                         "Name=Morvane\n"
                                         "Exec=")
-        + execValue(executablePath) + QLatin1Char('\n');
+        + execValue(executablePath)
+        // A program removed since is skipped at login instead of failing there each time.
+        + QLatin1String("\nTryExec=") + escapeStringValue(executablePath) + QLatin1Char('\n');
 
     // A half-written entry could start something else at the next login, so it is replaced in one step.
     QSaveFile file(path);

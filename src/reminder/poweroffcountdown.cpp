@@ -3,6 +3,7 @@
 #include "clock/clockcontrol.h"
 #include "clock/clockticks.h"
 #include "platform/poweroff.h"
+#include "platform/screenfit.h"
 #include "platform/timesource.h"
 
 #include <QCloseEvent>
@@ -20,6 +21,7 @@ PowerOffCountdown::PowerOffCountdown(
 {
     setObjectName(QStringLiteral("PowerOffCountdown"));
     setWindowTitle(Caption);
+    ScreenFit::keepOnScreen(this);
     QPalette face = palette();
     face.setColor(QPalette::Window, QColor(231, 231, 231));
     setPalette(face);

@@ -1,6 +1,7 @@
 #include "reminder/reminderwindow.h"
 
 #include "clock/clockcontrol.h"
+#include "platform/screenfit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -41,6 +42,8 @@ ReminderWindow::ReminderWindow(ClockControl &clock, QWidget *parent)
     setFixedHeight(FixedHeight);
     resize(DesignWidth, FixedHeight);
     move(262, 107);
+    ScreenFit::keepOnScreen(this);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette face = palette();
     face.setColor(QPalette::Window, Face);
     setPalette(face);
@@ -179,8 +182,19 @@ void ReminderWindow::showText(int scrollToLine)
     m_snoozeBox->setEnabled(!m_onTime.isEmpty());
     m_counterText = counterText(m_unCheckCount);
     elideCounter();
+    // A reminder comes up on top as a notification does: it takes no keyboard focus from the window being
+    // typed into (window managers that pay no heed to the showing without activation still keep the focus
+    // off a window that says it takes none). Its buttons still answer a click.
+    takeKeyboardFocus(false);
     show();
     raise();
+}
+
+void ReminderWindow::takeKeyboardFocus(bool take)
+{
+    winId();
+    if (QWindow *window = windowHandle())
+        window->setFlag(Qt::WindowDoesNotAcceptFocus, !take);
 }
 
 void ReminderWindow::CheckButtonClick()
@@ -219,8 +233,11 @@ void ReminderWindow::elideCounter()
 
 void ReminderWindow::showWindow()
 {
+    // Asked for by the user, it is the window to work in.
+    takeKeyboardFocus(true);
     show();
     raise();
+    activateWindow();
 }
 
 void ReminderWindow::closeWindow()

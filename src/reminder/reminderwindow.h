@@ -80,6 +80,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    /// Whether the window may take the keyboard focus when it is shown or clicked.
+    void takeKeyboardFocus(bool take);
+
     static constexpr int TitleHeight = 28;
 
     void startAfresh();

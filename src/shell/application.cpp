@@ -4,8 +4,10 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <cstdio>
 #include <exception>
 
 Application::Application(int &argc, char **argv, Dialogs &dialogs)
@@ -17,7 +19,19 @@ Application::Application(int &argc, char **argv, Dialogs &dialogs)
     setApplicationVersion(QStringLiteral(TARROWIN_VERSION));
     setDesktopFileName(DesktopFileName);
     setQuitOnLastWindowClosed(false);
+    setWindowIcon(programIcon());
     loadQtTranslations();
+}
+
+QIcon Application::programIcon()
+{
+    // The icon theme's, as the desktop entry names it; a copy run from its folder, or a theme that lacks
+    // it, has the icon built into the program, each size drawn for its size.
+    QIcon builtIn;
+    for (const int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
+        builtIn.addFile(
+            QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(DesktopFileName), QSize(size, size));
+    return QIcon::fromTheme(DesktopFileName, builtIn);
 }
 
 void Application::loadQtTranslations()
@@ -51,11 +65,21 @@ void Application::installFontFallbacks()
             QStringLiteral("DejaVu Serif") });
 }
 
-void Application::preferX11Platform()
+bool Application::preferX11Platform()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
+    // As a Wayland window the clock could neither place itself nor stay on top nor take its shape: it
+    // would come up wherever the compositor puts a window. Better to say why it does not start.
+    std::fputs("tarrowin：这是一个 Wayland 会话，但没有 X 服务器（DISPLAY 未设置）。时钟需要 XWayland 才能"
+               "放在指定的位置、总在最前面并显示异形窗口，请启用 XWayland 后再启动。\n"
+               "（设置 QT_QPA_PLATFORM=wayland 可以作为普通的 Wayland 窗口运行，但没有这些功能。）\n",
+        stderr);
+    return false;
 }
 
 void Application::useExactScaleFactors()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QTranslator>
 
 class Dialogs;
@@ -22,8 +23,11 @@ public:
 
     /// Makes the clock's default font fall back to a similar installed face when it is missing.
     static void installFontFallbacks();
-    /// On a Wayland session the clock needs global coordinates: prefer X11 unless the user chose.
-    static void preferX11Platform();
+    /// On a Wayland session the clock needs global coordinates: prefer X11 unless the user chose. False
+    /// when a Wayland session has no X server to run on; why is then written to standard error.
+    static bool preferX11Platform();
+    /// The icon every window of the program carries.
+    static QIcon programIcon();
     /// Fractional screen scales (125 %, 150 %) are used as they are, not rounded to whole factors.
     static void useExactScaleFactors();
 

@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
     if (early.outcome() != CommandLine::Outcome::Run && !early.mayHoldQtOptions())
         return early.finish();
 
-    Application::preferX11Platform();
+    if (!Application::preferX11Platform())
+        return 1;
     Application::useExactScaleFactors();
     QtDialogs dialogs(Application::Title);
     Application app(argc, argv, dialogs);

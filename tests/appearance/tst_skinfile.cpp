@@ -1,6 +1,7 @@
 #include "appearance/appearanceerror.h"
 #include "appearance/gbkcodec.h"
 #include "appearance/inifile.h"
+#include "appearance/lookproperty.h"
 #include "appearance/skinfile.h"
 #include "testsupport/appearanceerrortext.h"
 #include "testsupport/lookprinting.h"
@@ -28,6 +29,11 @@ ClockAppearance readerDefaults()
 // and hold the reader's defaults.
 ClockAppearance keptByReading(ClockAppearance look)
 {
+    // Numbers are taken within the editor's ranges.
+    for (const LookProperty &property : lookProperties()) {
+        if (property.kind == LookKind::Int || property.kind == LookKind::ListIndex)
+            property.setValue(look, property.accepted(property.value(look).toInt()));
+    }
     const ClockAppearance defaults = readerDefaults();
     if (look.BGStyle != 0 && look.BGStyle != 1) {
         look.ColorBegin = defaults.ColorBegin;
@@ -87,6 +93,8 @@ private slots:
     void emptyOrMissingFileReadsReaderDefaults();
     void valuesAsTheClockReadsThem_data();
     void valuesAsTheClockReadsThem();
+    void valuesOutsideTheEditorsRangeAreTakenWithinIt_data();
+    void valuesOutsideTheEditorsRangeAreTakenWithinIt();
     void backgroundKeysAreReadByKind_data();
     void backgroundKeysAreReadByKind();
     void fixturesRead_data();
@@ -172,6 +180,64 @@ void TestSkinFile::valuesAsTheClockReadsThem()
     QCOMPARE(readSkin(IniFile::fromBytes(bytes)), expected);
 }
 
+void TestSkinFile::valuesOutsideTheEditorsRangeAreTakenWithinIt_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("expected");
+    const QString size = QStringLiteral(u"尺寸");
+    const QString border = QStringLiteral(u"边框");
+    const QString text = QStringLiteral(u"文字");
+    const QString place = QStringLiteral(u"文字位置");
+    const QString see = QStringLiteral(u"透明");
+    const auto row = [](const char *name, const QString &section, const char16_t *key, const char *value,
+                         LookField field, QVariant expected) {
+        QTest::newRow(name) << section << QString::fromUtf16(key) << QString::fromLatin1(value) << int(field)
+                            << expected;
+    };
+    row("negative width", size, u"时钟宽度", "-500", LookField::FormWidth, 130);
+    row("width 0", size, u"时钟宽度", "0", LookField::FormWidth, 130);
+    row("width past the screen", size, u"时钟宽度", "40000", LookField::FormWidth, 1024);
+    row("most negative height", size, u"时钟高度", "-2147483648", LookField::FormHeight, 50);
+    row("height past the screen", size, u"时钟高度", "0x7FFFFFFF", LookField::FormHeight, 768);
+    row("font of 100000 points", text, u"字体大小", "100000", LookField::TextFontSize, 128);
+    row("negative font size", text, u"字体大小", "-18", LookField::TextFontSize, 8);
+    row("opacity 300", see, u"AlphaBlend", "300", LookField::AlphaTrans, 255);
+    row("negative opacity", see, u"AlphaBlend", "-1", LookField::AlphaTrans, 0);
+    row("text left of the window", place, u"文字位置(左)", "-40", LookField::TextLeft, 0);
+    row("text far below", place, u"文字位置(上)", "99999", LookField::TextTop, 768);
+    row("text wider than any clock", place, u"文字宽度", "5000", LookField::TextWidth, 1024);
+    row("negative text height", place, u"文字高度", "-3", LookField::TextHeight, 0);
+    row("frame style 12", border, u"边框外部", "12", LookField::BorderOuter, 6);
+    row("negative inner frame", border, u"边框内部", "-1", LookField::BorderInner, 4);
+    row("text style 4", text, u"文字样式", "4", LookField::TextStyle, 1);
+    row("in range is kept", size, u"时钟宽度", "1024", LookField::FormWidth, 1024);
+    row("smallest is kept", text, u"字体大小", "8", LookField::TextFontSize, 8);
+    // Colours have no range of their own: a system colour is negative.
+    row("system colour is kept", border, u"边框颜色", "-2147483640", LookField::BorderColor, -2147483640);
+}
+
+void TestSkinFile::valuesOutsideTheEditorsRangeAreTakenWithinIt()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(int, field);
+    QFETCH(QVariant, expected);
+    const QString skin = QStringLiteral("[%1]\r\n%2=%3\r\n").arg(section, key, value);
+    const ClockAppearance look = readSkin(IniFile::fromBytes(Gbk::encode(skin)));
+    QCOMPARE(lookProperty(LookField(field)).value(look), expected);
+
+    // What is saved back is the value taken, not the one in the file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Default.csk"));
+    QVERIFY(writeAll(path, Gbk::encode(skin)));
+    WriteSkinFile(path, look);
+    QCOMPARE(IniFile::load(path).readInteger(section, key, 1), expected.toInt());
+}
+
 void TestSkinFile::backgroundKeysAreReadByKind_data()
 {
     QTest::addColumn<int>("kind");
@@ -198,11 +264,9 @@ void TestSkinFile::backgroundKeysAreReadByKind_data()
     picture.SizeFitToPic = false;
     QTest::newRow("picture") << 2 << picture;
 
-    for (int other : { 3, -1, 2147483647 }) {
-        ClockAppearance none = defaults;
-        none.BGStyle = other;
-        QTest::addRow("kind %d", other) << other << none;
-    }
+    // A kind the editor's list does not hold reads as the gradient a skin without the key has.
+    for (int other : { 3, -1, 2147483647 })
+        QTest::addRow("kind %d", other) << other << gradient;
 }
 
 void TestSkinFile::backgroundKeysAreReadByKind()

@@ -126,6 +126,20 @@ private slots:
         QCOMPARE(clock.pos(), expected);
     }
 
+    void secondStartRestoresAMinimisedClock()
+    {
+        ClockFixture f;
+        ClockWindow &clock = f.start();
+        const QPoint where = clock.pos();
+        // "Show desktop", or a window list's minimise.
+        clock.setWindowState(clock.windowState() | Qt::WindowMinimized);
+        QVERIFY(clock.isMinimized());
+        clock.activate();
+        QVERIFY(!clock.isMinimized());
+        QVERIFY(clock.isVisible());
+        QCOMPARE(clock.pos(), where);
+    }
+
     void hiddenClockSavesWhereItWasShown()
     {
         ClockFixture f;
@@ -156,14 +170,16 @@ private slots:
         QTest::addColumn<qint32>("height");
         QTest::addColumn<bool>("titleBar");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("zero") << 0 << 0 << false << QSize(1, 1);
-        QTest::newRow("negative") << -50 << -20 << false << QSize(1, 1);
+        // A skin's size is taken within the editor's range (130 x 50 to 1024 x 768) when it is read.
+        QTest::newRow("zero") << 0 << 0 << false << QSize(130, 50);
+        QTest::newRow("negative") << -50 << -20 << false << QSize(130, 50);
         // No side larger than the screen (1024 x 768 here) can show.
         QTest::newRow("too wide") << 100000 << 50 << false << QSize(1024, 50);
         QTest::newRow("wider than the screen") << 16384 << 16384 << false << QSize(1024, 768);
         QTest::newRow("largest height with a title bar")
-            << 10 << std::numeric_limits<qint32>::max() << true << QSize(10, 768);
-        QTest::newRow("title bar over a negative height") << 10 << -50 << true << QSize(10, 1);
+            << 10 << std::numeric_limits<qint32>::max() << true << QSize(130, 768);
+        QTest::newRow("title bar over a negative height")
+            << 10 << -50 << true << QSize(130, 50 + TitleBarHeight);
     }
     void skinSizeStaysWithinWindowLimits()
     {

@@ -436,12 +436,10 @@ private slots:
         QCOMPARE(f.preview.texture().fillType, FillType::BitmapCenter);
     }
 
-    void indexesOutsideTheListsLeaveNoChoice()
+    void indexesOutsideTheListsReadAsTheirDefaults()
     {
         EditorFixture f;
         f.openLookPage();
-        const FrameStyle outerBefore = f.preview.panel().outer;
-        const TextStyle styleBefore = f.preview.label().style;
         const QString path = f.folder.filePath(QStringLiteral("odd.csk"));
         writeAll(path,
             QByteArray("[\xB1\xDF\xBF\xF2]\r\n\xB1\xDF\xBF\xF2\xCD\xE2\xB2\xBF=12\r\n"
@@ -449,13 +447,14 @@ private slots:
                        "[\xB1\xB3\xBE\xB0]\r\n\xB9\xFD\xB6\xC9\xB7\xBD\xCF\xF2=2\r\n"));
         f.dialogs.chooseOpenFile(path);
         press(f, QStringLiteral("SkinOpen"));
-        QCOMPARE(f.control<QComboBox>(QStringLiteral("BorderOuter"))->currentIndex(), -1);
-        QCOMPARE(f.control<QComboBox>(QStringLiteral("BorderStyle"))->currentIndex(), 5);
-        QCOMPARE(f.control<QComboBox>(QStringLiteral("TextStyle"))->currentIndex(), -1);
+        // A skin's index that no entry of the list has reads as the key's default, a choice the editor
+        // could have made: 边框外部=12 as 6, 文字样式=-3 as 1.
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("BorderOuter"))->currentIndex(), 6);
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("TextStyle"))->currentIndex(), 1);
         QCOMPARE(f.control<QComboBox>(QStringLiteral("BGColorDirection"))->currentIndex(), -1);
-        QCOMPARE(f.preview.panel().outer, outerBefore);
-        QCOMPARE(f.preview.label().style, styleBefore);
         QCOMPARE(directionIndex(f.preview.gradient().direction), 0);
+        QCOMPARE(f.preview.panel().outer, FrameStyle(6));
+        QCOMPARE(f.preview.label().style, TextStyle(1));
     }
 
     void saveWritesNoChoiceAsMinusOneAndAnEmptyTexture()

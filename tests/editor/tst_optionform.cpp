@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -345,6 +346,45 @@ private slots:
         QApplication::sendEvent(box, &focusOut);
         QCOMPARE(box->value(), maximum);
         QCOMPARE(box->text(), QString::number(maximum));
+    }
+
+    void numberBoxesReadFullWidthInput_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("AutoHideTime") << "AutoHideTime" << QStringLiteral("１０") << 10;
+        QTest::newRow("FormWidth") << "FormWidth" << QStringLiteral("２００") << 200;
+        QTest::newRow("FormHeight half full-width") << "FormHeight" << QStringLiteral("1２0") << 120;
+        QTest::newRow("TextFontSize with a full-width plus")
+            << "TextFontSize" << QStringLiteral("＋２４") << 24;
+        QTest::newRow("TextWidth") << "TextWidth" << QStringLiteral("９９") << 99;
+        QTest::newRow("TextHeight above the range") << "TextHeight" << QStringLiteral("９９９９") << 768;
+        QTest::newRow("TextLeft with a full-width minus") << "TextLeft" << QStringLiteral("－５") << 0;
+        QTest::newRow("TextTop with an ideographic space") << "TextTop" << QStringLiteral("\u3000７") << 7;
+    }
+    void numberBoxesReadFullWidthInput()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(int, expected);
+        EditorFixture f;
+        auto *box = f.control<NumberBox>(name);
+        box->setEnabled(true);
+        box->selectAll();
+        // What a Chinese input method in full-width mode commits.
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QApplication::sendEvent(box, &commit);
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &focusOut);
+        QCOMPARE(box->value(), expected);
+        QCOMPARE(box->text(), QString::number(expected));
+
+        // The same text handed to the box's clamp on leaving.
+        QString left = typed;
+        box->fixup(left);
+        QCOMPARE(left, QString::number(expected));
     }
 
     void listsHoldTheirEntries_data()

@@ -537,6 +537,7 @@ private slots:
         disableApplyButtons(f);
         field->pickerButton()->click();
         QCOMPARE(f.dialogs.m_messages, QStringList { QStringLiteral("Cannot open file %1").arg(missing) });
+        QCOMPARE(field->text(), QString());
         QCOMPARE(f.control<NumberBox>(QStringLiteral("FormWidth"))->value(), 130);
         QCOMPARE(enabledApplyButtons(f), QStringList());
     }
@@ -555,6 +556,7 @@ private slots:
         field->pickerButton()->click();
         QCOMPARE(f.dialogs.m_messages, QStringList { QStringLiteral("Cannot open file %1").arg(missing) });
         QCOMPARE(f.preview.texture().picture.size(), QSize(200, 100));
+        QCOMPARE(field->text(), good);
 
         f.control<QPushButton>(QStringLiteral("BackApply"))->click();
         QCOMPARE(f.dialogs.m_messages.size(), 1);

@@ -16,7 +16,44 @@ private slots:
     void questionAnswersYesOrNo_data();
     void questionAnswersYesOrNo();
     void boxStandsInTheMiddleOfItsOwnersScreen();
+    void boxBelongsToTheWindowThatStaysOnTop();
 };
+
+void TestQtDialogs::boxBelongsToTheWindowThatStaysOnTop()
+{
+    QWidget editor(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    editor.setGeometry(QRect(100, 100, 330, 250));
+    editor.show();
+    // Nothing of ours stays on top: the box belongs to the window that asked.
+    QCOMPARE(QtDialogs::ownerFor(&editor), &editor);
+    QCOMPARE(QtDialogs::ownerFor(nullptr), nullptr);
+
+    QWidget clock(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    clock.setGeometry(QRect(600, 0, 130, 50));
+    clock.show();
+    QWidget preview(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    preview.setGeometry(QRect(430, 100, 600, 420));
+    preview.show();
+    // The preview covers most: the box goes above it, and so above the editor too.
+    QCOMPARE(QtDialogs::ownerFor(&editor), &preview);
+    QCOMPARE(QtDialogs::ownerFor(nullptr), &preview);
+    // A window that stays on top itself keeps its boxes.
+    QCOMPARE(QtDialogs::ownerFor(&clock), &clock);
+
+    preview.hide();
+    QCOMPARE(QtDialogs::ownerFor(&editor), &clock);
+
+    QtDialogs service(QStringLiteral("Morvane"));
+    QWidget *boxParent = nullptr;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        boxParent = box->parentWidget();
+        box->accept();
+    });
+    service.message(QStringLiteral("Unable to write to /ro.csk"), &editor);
+    QCOMPARE(boxParent, &clock);
+}
 
 void TestQtDialogs::boxStandsInTheMiddleOfItsOwnersScreen()
 {

@@ -112,6 +112,12 @@ void TestXdgAutostart::writesTheEntry()
     const QString value = execLines.first().mid(5);
     QCOMPARE(value, exec);
     QCOMPARE(readBack(value), executable);
+    // TryExec holds the path itself, with only the string escapes.
+    const QStringList tryExecLines = lines.filter(QRegularExpression(QStringLiteral("^TryExec=")));
+    QCOMPARE(tryExecLines.size(), 1);
+    QString tryExec = executable;
+    tryExec.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    QCOMPARE(tryExecLines.first().mid(8), tryExec);
 
     // Written through a temporary file that is renamed into place: nothing else is left behind.
     QCOMPARE(QDir(m_autostartFolder).entryList(QDir::Files | QDir::Hidden),

@@ -1,5 +1,7 @@
 #include "planner/logic/amountformat.h"
 
+#include "platform/inputtext.h"
+
 #include <cmath>
 #include <limits>
 
@@ -39,49 +41,77 @@ QString AmountFormat::groupedMagnitude(qint64 cents)
     return grouped;
 }
 
+QString AmountFormat::magnitudeText(qint64 cents)
+{
+    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    if (magnitude <= quint64(MaxGroupedCents))
+        return groupedMagnitude(cents);
+    return QString::number(double(magnitude) / 100.0, 'E', 7);
+}
+
 QString AmountFormat::editorText(qint64 cents)
 {
     if (cents < 0)
-        return QLatin1Char('(') + groupedMagnitude(cents) + QLatin1Char(')');
-    return groupedMagnitude(cents);
+        return QLatin1Char('(') + magnitudeText(cents) + QLatin1Char(')');
+    return magnitudeText(cents);
 }
 
 QString AmountFormat::totalText(qint64 cents)
 {
     if (cents < 0)
-        return QLatin1Char('-') + groupedMagnitude(cents);
-    return groupedMagnitude(cents);
+        return QLatin1Char('-') + magnitudeText(cents);
+    return magnitudeText(cents);
 }
 
 QString AmountFormat::plainText(qint64 cents)
 {
-    return totalText(cents).remove(QLatin1Char(','));
+    const QString grouped = groupedMagnitude(cents).remove(QLatin1Char(','));
+    return cents < 0 ? QLatin1Char('-') + grouped : grouped;
 }
 
-namespace {
-
-// Chinese input methods type digits, the point and the minus full-width; they mean the ASCII ones.
-QString withAsciiDigits(const QString &typed)
+QString AmountFormat::widestEditorText()
 {
-    QString text = typed;
-    for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF10 && u <= 0xFF19)
-            c = QLatin1Char(char('0' + (u - 0xFF10)));
-        else if (u == 0xFF0E)
-            c = QLatin1Char('.');
-        else if (u == 0xFF0D)
-            c = QLatin1Char('-');
-    }
-    return text;
+    return editorText(-MaxGroupedCents).size() > editorText(-MaxCents).size() ? editorText(-MaxGroupedCents)
+                                                                              : editorText(-MaxCents);
 }
 
-} // namespace
+// "1.2345679E+10": the mantissa's digits and first point, then the exponent's sign and digits.
+qint64 AmountFormat::readExponentText(const QString &text, int exponentAt)
+{
+    QString mantissa;
+    bool point = false;
+    for (const QChar c : text.left(exponentAt)) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            mantissa += c;
+        else if (c == QLatin1Char('.') && !point) {
+            mantissa += c;
+            point = true;
+        }
+    }
+    int exponent = 0;
+    int sign = 1;
+    bool signAllowed = true;
+    for (const QChar c : text.mid(exponentAt + 1)) {
+        if (signAllowed && (c == QLatin1Char('-') || c == QLatin1Char('+')))
+            sign = c == QLatin1Char('-') ? -1 : 1;
+        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            exponent = qMin(exponent * 10 + (c.unicode() - '0'), 99); // far past any amount, still finite
+        signAllowed = false;
+    }
+    const double value = mantissa.toDouble() * std::pow(10.0, sign * exponent);
+    return centsOf(value);
+}
 
 qint64 AmountFormat::readEditorText(const QString &typed)
 {
-    const QString text = withAsciiDigits(typed);
-    const bool negative = text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('('));
+    const QString text = InputText::asciiNumberText(typed);
+    const int exponentAt = int(text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive));
+    const QString signs = exponentAt < 0 ? text : text.left(exponentAt);
+    const bool negative = signs.contains(QLatin1Char('-')) || text.contains(QLatin1Char('('));
+    if (exponentAt >= 0) {
+        const qint64 cents = readExponentText(text, exponentAt);
+        return negative ? -cents : cents;
+    }
     qint64 whole = 0;
     int fractionDigits = 0;
     int fraction = 0; // hundredths

@@ -3,11 +3,13 @@
 #include "planner/logic/amountformat.h"
 #include "planner/logic/dayrange.h"
 
+#include "platform/inputtext.h"
 #include "platform/timesource.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QTimeEdit>
 
 AmountEdit::AmountEdit(QWidget *parent)
@@ -21,11 +23,15 @@ AmountEdit::AmountEdit(QWidget *parent)
 
 void AmountEdit::setCents(qint64 cents)
 {
-    setText(AmountFormat::editorText(cents));
+    m_givenCents = cents;
+    m_givenText = AmountFormat::editorText(cents);
+    setText(m_givenText);
 }
 
 qint64 AmountEdit::cents() const
 {
+    if (!m_givenText.isEmpty() && text() == m_givenText)
+        return m_givenCents;
     return AmountFormat::readEditorText(text());
 }
 
@@ -36,6 +42,19 @@ void AmountEdit::reformat()
 }
 
 namespace {
+
+// Date and time editors read digits typed full-width by an input method as the ASCII ones.
+template <typename Edit> class AsciiDigitsEdit : public Edit
+{
+public:
+    using Edit::Edit;
+
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        input = InputText::asciiNumberText(input);
+        return Edit::validate(input, pos);
+    }
+};
 
 // The unset day is the earliest day the editor takes, in a month where no earlier day can be picked: an
 // editor holding it opens its calendar on today's month instead.
@@ -57,6 +76,9 @@ protected:
         if (watched == m_calendar && event->type() == QEvent::Show
             && m_edit->date() == DayRange::unsetDay()) {
             const QDate today = m_time ? m_time->now().date() : QDate::currentDate();
+            // Today is marked, not the unset day's 30th; the editor stays unset until a day is chosen.
+            const QSignalBlocker quiet(m_calendar);
+            m_calendar->setSelectedDate(today);
             m_calendar->setCurrentPage(today.year(), today.month());
         }
         return QObject::eventFilter(watched, event);
@@ -112,7 +134,7 @@ namespace PlannerEditors {
 
 QDateEdit *dateEdit(const QString &objectName, QWidget *parent, const TimeSource *time)
 {
-    auto *edit = new QDateEdit(parent);
+    auto *edit = new AsciiDigitsEdit<QDateEdit>(parent);
     edit->setObjectName(objectName);
     edit->setDisplayFormat(QStringLiteral("yyyy年MM月dd日"));
     edit->setCalendarPopup(true);
@@ -125,7 +147,7 @@ QDateEdit *dateEdit(const QString &objectName, QWidget *parent, const TimeSource
 
 QTimeEdit *timeEdit(const QString &objectName, QWidget *parent)
 {
-    auto *edit = new QTimeEdit(parent);
+    auto *edit = new AsciiDigitsEdit<QTimeEdit>(parent);
     edit->setObjectName(objectName);
     edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     edit->setButtonSymbols(QAbstractSpinBox::NoButtons);

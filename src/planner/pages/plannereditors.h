@@ -8,7 +8,8 @@ class QTimeEdit;
 class TimeSource;
 
 /// The amount editor: shows an amount as ",0.00;(,0.00)" and reads its value back from whatever text it
-/// holds (see AmountFormat::readEditorText).
+/// holds (see AmountFormat::readEditorText). While it shows the text it was given, it gives back the amount
+/// it was given: an amount in exponent form is not cut to the digits shown.
 class AmountEdit : public QLineEdit
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
 
 private:
     void reformat();
+
+    qint64 m_givenCents = 0;
+    QString m_givenText;
 };
 
 /// Date and time editors of the calendar tool window.

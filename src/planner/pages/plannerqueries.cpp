@@ -56,9 +56,12 @@ bool PlannerQueries::ledgerSums(const DayRange &range, LedgerSums *sums)
     const TableDefinition &ledger = TableDefinition::ledger();
     // Each amount is rounded to whole cents (halves away from zero) before anything is added, so the sums
     // are exact. The file adds them up by category and sign: only a handful of rows come back however long
-    // the range. A sum beyond 64 bits fails with the file's error instead of coming out wrong.
+    // the range. A sum beyond 64 bits fails with the file's error instead of coming out wrong. An amount
+    // beyond the largest kept counts as that largest, as the grid and the editor show it.
     const QString amount = quotedName(AmountField);
-    const QString cents = QStringLiteral("CAST(ROUND(") + amount + QStringLiteral(" * 100) AS INTEGER)");
+    const QString largest = QString::number(AmountFormat::MaxCents);
+    const QString cents = QStringLiteral("MAX(-%1, MIN(%1, CAST(ROUND(").arg(largest) + amount
+        + QStringLiteral(" * 100) AS INTEGER)))");
     QSqlQuery query(m_store.database());
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT ") + quotedName(CategoryField)

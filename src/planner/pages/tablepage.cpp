@@ -64,6 +64,9 @@ TablePage::TablePage(PlannerPage page, const QString &prefix, PlannerPageService
                 gridRowChosen(current.row());
         });
     connect(m_model, &QAbstractItemModel::modelReset, this, &TablePage::selectCurrentRow);
+    // The count follows the rows the grid shows, also when they change without the cursor moving (a plan
+    // added by a snooze, the rows read again after a post).
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TablePage::updateCounter);
 }
 
 void TablePage::setCursor(TableCursor *cursor)
@@ -87,11 +90,9 @@ void TablePage::setCursor(TableCursor *cursor)
                 width = 96;
                 break;
             case FieldKind::Real:
-                // The largest amount kept, in parentheses, is shown whole.
-                width = qMax(96,
-                    m_grid->fontMetrics().horizontalAdvance(
-                        CursorTableModel::displayText(-double(AmountFormat::MaxCents) / 100))
-                        + 16);
+                // The widest amount, in parentheses, is shown whole.
+                width = qMax(
+                    96, m_grid->fontMetrics().horizontalAdvance(AmountFormat::widestEditorText()) + 16);
                 break;
             case FieldKind::Time:
                 width = 72;

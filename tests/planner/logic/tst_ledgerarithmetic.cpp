@@ -59,6 +59,11 @@ void TstLedgerArithmetic::editorText_data()
     QTest::newRow("rounded to cents") << 2.675 << QStringLiteral("2.68");
     QTest::newRow("a tenth of a cent is nothing") << 0.001 << QStringLiteral("0.00");
     QTest::newRow("not a number") << qQNaN() << QStringLiteral("0.00");
+    QTest::newRow("eight digits whole") << 99999999.99 << QStringLiteral("99,999,999.99");
+    QTest::newRow("nine digits in exponent form") << 123456789.0 << QStringLiteral("1.2345679E+08");
+    QTest::newRow("stored by another program") << 12345678901.23 << QStringLiteral("1.2345679E+10");
+    QTest::newRow("negative in exponent form") << -12345678901.23 << QStringLiteral("(1.2345679E+10)");
+    QTest::newRow("beyond the largest kept") << 1e300 << QStringLiteral("9.0000000E+13");
 }
 
 void TstLedgerArithmetic::editorText()
@@ -88,6 +93,12 @@ void TstLedgerArithmetic::readEditorText_data()
     QTest::newRow("full-width point and minus") << QStringLiteral("－１２．５") << qint64(-1250);
     QTest::newRow("full-width and ASCII mixed") << QStringLiteral("1２.3４") << qint64(1234);
     QTest::newRow("other digits are no digits") << QStringLiteral("١٢٣") << qint64(0);
+    QTest::newRow("exponent form as shown") << QStringLiteral("1.2345679E+10") << qint64(1234567900000);
+    QTest::newRow("negative exponent form as shown")
+        << QStringLiteral("(1.2345679E+10)") << qint64(-1234567900000);
+    QTest::newRow("negative exponent is no negative amount") << QStringLiteral("5e-1") << qint64(50);
+    QTest::newRow("exponent typed full-width") << QStringLiteral("１．５E＋３") << qint64(150000);
+    QTest::newRow("huge exponent stays at the bound") << QStringLiteral("1E+9999") << AmountFormat::MaxCents;
     QTest::newRow("too many digits stays at the bound")
         << QStringLiteral("99999999999999999999999") << AmountFormat::MaxCents;
 }
@@ -108,7 +119,11 @@ void TstLedgerArithmetic::totalText_data()
     QTest::newRow("0") << qint64(0) << QStringLiteral("0.00");
     QTest::newRow("cents only") << qint64(99) << QStringLiteral("0.99");
     QTest::newRow("negative cents") << qint64(-5) << QStringLiteral("-0.05");
-    QTest::newRow("exact beyond eight digits") << qint64(123456789012) << QStringLiteral("1,234,567,890.12");
+    QTest::newRow("eight digits exact") << qint64(9999999999) << QStringLiteral("99,999,999.99");
+    QTest::newRow("beyond eight digits in exponent form")
+        << qint64(123456789012) << QStringLiteral("1.2345679E+09");
+    QTest::newRow("negative beyond eight digits")
+        << qint64(-1234567890123) << QStringLiteral("-1.2345679E+10");
 }
 
 void TstLedgerArithmetic::totalText()

@@ -3,10 +3,13 @@
 #include "planner/logic/dayrange.h"
 #include "planner/pages/calendargroup.h"
 #include "planner/pages/cursortablemodel.h"
+#include "planner/pages/fieldbinding.h"
 #include "testsupport/testfiles.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QTableView>
 
 namespace {
@@ -56,6 +59,10 @@ private slots:
     void counterFollowsDeletions();
     void counterFollowsTheTotalsWalk();
     void amountColumnShowsTheLargestAmountWhole();
+    void largeAmountsAgreeInGridEditorAndTotals();
+    void counterFollowsRowsAddedBehindTheCursor();
+    void editorsReadFullWidthInput_data();
+    void editorsReadFullWidthInput();
     void unsetDatePickersOpenOnThisMonth_data();
     void unsetDatePickersOpenOnThisMonth();
     void editorsShowNothingWithoutARow_data();
@@ -75,8 +82,8 @@ void TstPlannerPages::creationShowsTheCalendarOfThisYear()
     QCOMPARE(f.tabs.currentIndex(), 0);
     QCOMPARE(f.pages->calendar()->startYear(), 2026);
     QCOMPARE(f.pages->calendar()->startMonth(), 1);
-    // Tables without rows raise no row change: the designed counter text stays.
-    QCOMPARE(f.text("NoteRecordLabel"), QStringLiteral("记录总数: 0条，当前记录：第0条"));
+    // The counter follows the rows the grid shows from the first reading on, an empty table too.
+    QCOMPARE(f.text("NoteRecordLabel"), QStringLiteral("记录总数: 0条，当前记录: 第0条"));
     QCOMPARE(f.text("MoneyUseLabel"), QStringLiteral("该阶段  收入: , 支出: "));
     QCOMPARE(f.text("MoneyCouLabel"), QStringLiteral("该阶段  现金: , 存款: "));
 
@@ -141,8 +148,8 @@ void TstPlannerPages::ledgerAddRefusesNothingThenPosts()
     QCOMPARE(f.pages->moneyTable()->value(QStringLiteral("金额")).toDouble(), -1234.5);
     QCOMPARE(f.pages->moneyTable()->value(QStringLiteral("日期时间")).toDateTime(),
         QDateTime(QDate(2026, 12, 13), QTime(10, 30, 15, 250)));
-    // A post raises no row change: the counter still reads as while adding.
-    QCOMPARE(f.text("MoneyRecordLabel"), QStringLiteral("记录总数: 0条，当前记录: 第0条"));
+    // The rows are read again after a post, and the count follows them.
+    QCOMPARE(f.text("MoneyRecordLabel"), QStringLiteral("记录总数: 1条，当前记录: 第1条"));
 }
 
 void TstPlannerPages::ledgerTotalsAndRangeDeletionOfTheWorkedExample()
@@ -508,9 +515,102 @@ void TstPlannerPages::amountColumnShowsTheLargestAmountWhole()
     f.tabs.setCurrentIndex(3);
     QTableView *grid = f.find<QTableView>("MoneyGrid");
     const int column = TableDefinition::ledger().fieldIndex(QStringLiteral("金额"));
-    const QString largest = CursorTableModel::displayText(-10'000'000'000.0);
-    QCOMPARE(largest, QStringLiteral("(10,000,000,000.00)"));
-    QVERIFY(grid->columnWidth(column) > grid->fontMetrics().horizontalAdvance(largest) + 8);
+    for (const double amount : { -99'999'999.99, -90'000'000'000'000.0, -1e300 }) {
+        const QString shown = CursorTableModel::displayText(amount);
+        QVERIFY2(
+            grid->columnWidth(column) > grid->fontMetrics().horizontalAdvance(shown) + 8, qPrintable(shown));
+    }
+}
+
+void TstPlannerPages::largeAmountsAgreeInGridEditorAndTotals()
+{
+    PlannerPagesFixture f;
+    f.tabs.setCurrentIndex(3);
+    // Written by another program: more digits than the editor's own entries have.
+    TableCursor *table = f.pages->moneyTable();
+    QVERIFY(table->append());
+    QVERIFY(table->setValue(QStringLiteral("日期时间"), QDateTime(QDate(2004, 1, 1), QTime(9, 0))));
+    QVERIFY(table->setValue(QStringLiteral("收支类别"), QStringLiteral("职业收支")));
+    QVERIFY(table->setValue(QStringLiteral("金额"), 12'345'678'901.23));
+    QVERIFY(table->post());
+    f.pages->moneyPage()->binding()->load();
+
+    const QString shown = QStringLiteral("1.2345679E+10");
+    QTableView *grid = f.find<QTableView>("MoneyGrid");
+    const int column = TableDefinition::ledger().fieldIndex(QStringLiteral("金额"));
+    QCOMPARE(grid->model()->index(0, column).data().toString(), shown);
+    QCOMPARE(f.find<QLineEdit>("MoneyMoneyEdit")->text(), shown);
+
+    // Modified and posted without touching the amount: every cent is kept, not the eight digits shown.
+    f.click("MoneyModifyButton");
+    f.click("MoneyPostButton");
+    QCOMPARE(table->value(QStringLiteral("金额")).toDouble(), 12'345'678'901.23);
+
+    f.click("FastCouMoneyButton");
+    QCOMPARE(f.text("MoneyUseLabel"), QStringLiteral("该阶段  收入: 1.2345679E+10元, 支出: 0.00元"));
+}
+
+void TstPlannerPages::counterFollowsRowsAddedBehindTheCursor()
+{
+    PlannerPagesFixture f;
+    f.tabs.setCurrentIndex(0);
+    QCOMPARE(f.planTable->count(), 0);
+    // A snooze adds its plan through a cursor of its own; the page's cursor reads the rows again.
+    TableCursor other(f.store, TableDefinition::plans());
+    QVERIFY(other.open());
+    QVERIFY(other.append());
+    QVERIFY(other.setValue(QStringLiteral("日期"), QDate(2026, 12, 13)));
+    QVERIFY(other.setValue(QStringLiteral("时间"), QTime(11, 0)));
+    QVERIFY(other.setValue(QStringLiteral("名称"), QStringLiteral("稍后提醒")));
+    QVERIFY(other.post());
+    f.planTable->refresh();
+    QTableView *grid = f.find<QTableView>("PlanGrid");
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QVERIFY2(f.text("PlanRecordLabel").startsWith(QStringLiteral("记录总数: 1条")),
+        qPrintable(f.text("PlanRecordLabel")));
+}
+
+void TstPlannerPages::editorsReadFullWidthInput_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("amount") << 3 << "MoneyMoneyEdit" << QStringLiteral("１２３４．５") << "1,234.50";
+    QTest::newRow("negative amount") << 3 << "MoneyMoneyEdit" << QStringLiteral("－８") << "(8.00)";
+    QTest::newRow("amount with the Chinese full stop")
+        << 3 << "MoneyMoneyEdit" << QStringLiteral("３。２５") << "3.25";
+    QTest::newRow("ledger time") << 3 << "MoneyTimeEdit" << QStringLiteral("０８:３０:１５") << "08:30:15";
+    QTest::newRow("ledger date") << 3 << "MoneyDateEdit" << QStringLiteral("２００４年０２月２９日")
+                                 << QStringLiteral("2004年02月29日");
+    QTest::newRow("note time half full-width")
+        << 2 << "NoteTimeEdit" << QStringLiteral("2３:0５:５９") << "23:05:59";
+    QTest::newRow("note date") << 2 << "NoteDateEdit" << QStringLiteral("２０２６年１２月０１日")
+                               << QStringLiteral("2026年12月01日");
+}
+
+void TstPlannerPages::editorsReadFullWidthInput()
+{
+    QFETCH(int, page);
+    QFETCH(QString, editor);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    PlannerPagesFixture f;
+    f.tabs.setCurrentIndex(page);
+    f.click(page == 3 ? "MoneyAppendButton" : "NoteAppendButton");
+    auto *control = f.find<QWidget>(editor.toLatin1().constData());
+    QVERIFY(control);
+    // What an input method commits goes into the editor's line as typed text does.
+    auto *line = qobject_cast<QLineEdit *>(control);
+    if (!line)
+        line = control->findChild<QLineEdit *>();
+    QVERIFY(line);
+    line->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(typed);
+    QApplication::sendEvent(line, &commit);
+    QTest::keyClick(line, Qt::Key_Return);
+    QCOMPARE(line->text(), shown);
 }
 
 void TstPlannerPages::unsetDatePickersOpenOnThisMonth_data()
@@ -540,7 +640,10 @@ void TstPlannerPages::unsetDatePickersOpenOnThisMonth()
     QCOMPARE(calendar->yearShown(), 2026);
     QCOMPARE(calendar->monthShown(), 5);
     QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    // Today is the day marked; the bound stays unset until a day is chosen.
+    QCOMPARE(calendar->selectedDate(), QDate(2026, 5, 20));
     calendar->window()->hide();
+    QCOMPARE(edit->date(), DayRange::unsetDay());
 }
 
 void TstPlannerPages::editorsShowNothingWithoutARow_data()
