@@ -18,6 +18,7 @@ PlanAlarms::PlanAlarms(ClockControl &clock, const PlanAlarmServices &services, Q
     , m_clock(clock)
     , m_services(services)
     , m_scheduler(m_store, *services.time)
+    , m_fileWatch(services.databaseFile)
 {
     Q_ASSERT(
         services.dialogs && services.time && services.powerOff && services.fileOpener && services.notifier);
@@ -37,6 +38,7 @@ PlanAlarms::PlanAlarms(ClockControl &clock, const PlanAlarmServices &services, Q
         report(problem);
     QMetaObject::invokeMethod(
         this, [this, missed] { showMissed(missed); }, Qt::QueuedConnection);
+    m_fileWatch.reset();
 }
 
 PlanAlarms::~PlanAlarms() = default;
@@ -48,6 +50,7 @@ bool PlanAlarms::hasPlans() const
 
 void PlanAlarms::AlarmClockAlarm(const QDateTime &now)
 {
+    const bool changedElsewhere = m_fileWatch.changed();
     const PlanScheduler::Due due = m_scheduler.check(now);
     for (const PlanRecord &plan : due.onTime)
         perform(plan);
@@ -55,6 +58,15 @@ void PlanAlarms::AlarmClockAlarm(const QDateTime &now)
     reportErrors();
     if (!due.isEmpty())
         emit planFired(!due.onTime.isEmpty() ? due.onTime.last().key : due.missed.last().plan.key);
+    if (changedElsewhere)
+        lookAtChangedPlans();
+}
+
+void PlanAlarms::lookAtChangedPlans()
+{
+    m_store.notifyChanged(TableDefinition::plans());
+    if (!m_scheduler.ArmNextPlan())
+        report(m_scheduler.lastError());
 }
 
 void PlanAlarms::resumed()

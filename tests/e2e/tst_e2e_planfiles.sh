@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plan files on the command line, with no display: export and import, their statuses and messages, a file
-# that is no calendar leaving the plans alone.
+# that is no calendar leaving the plans alone; then a running clock fires a plan that the command line
+# imported while it ran.
 source "$(dirname "$0")/lib.sh"
 
 make_program_folder
@@ -88,6 +89,9 @@ END:VEVENT
 END:VCALENDAR
 ICS
 
+start_desktop
+start_clock '2026-12-14 08:59:40'
+check "the clock window appears" wait_for 15 clock_visible
 run other --import-plans "$E2E_WORK/other.ics"
 check "importing another program's calendar ends with 0 (got $STATUS)" test "$STATUS" -eq 0
 check "it counts what it took and what it skipped" \
@@ -98,4 +102,6 @@ check "the alarm ten minutes early set the plan's time" \
     test "$(sqlite3 "$DATABASE" "SELECT \"时间\" FROM \"计划表\" WHERE \"名称\" = '马上开会'")" = "09:00:00.000"
 check "the power-off plan from elsewhere is a reminder here" \
     test "$(sqlite3 "$DATABASE" "SELECT \"类型\" FROM \"计划表\" WHERE \"名称\" = '别人的关机'")" = 任务提醒
+check "the running clock fires the plan it did not have when it started" wait_for 40 plan_fired 马上开会
+check "the clock runs on" kill -0 "$CLOCK_PID"
 finish
