@@ -110,6 +110,7 @@ int main(int argc, char *argv[])
         qCWarning(lcProgramFolder, "cannot create %s", qUtf8Printable(programFolder.userPath()));
     services.programFolder = programFolder;
     ShellCompanionFactory companions(dialogs, services.programFolder, time);
+    companions.setSettings(&settings);
     services.companions = &companions;
     services.executablePath = QCoreApplication::applicationFilePath();
 

@@ -68,11 +68,10 @@ int exportPlans(const QString &path, const ProgramFolder &folder, const QDateTim
         if (!openStore(store, folder, &problem))
             return failed(PlanExchange::unwritableMessage(path, problem));
         PlanExchange exchange(store);
-        const std::optional<QVector<CalendarPlan>> plans = exchange.plansWithUids();
+        const std::optional<QByteArray> plans = exchange.exportPlans({}, now, &skipped, &count);
         if (!plans)
             return failed(PlanExchange::unwritableMessage(path, exchange.lastError()));
-        calendar = PlanCalendar::write(*plans, now, &skipped);
-        count = plans->size() - skipped.size();
+        calendar = *plans;
     } else {
         calendar = PlanCalendar::write({}, now);
     }
@@ -126,5 +125,5 @@ int PlanCommands::run(
 {
     if (line.outcome() == CommandLine::Outcome::ExportPlans)
         return exportPlans(line.planFile(), folder, now);
-    return importPlans(line.planFile(), folder, settings.value(QLatin1String(AllowActionsKey)).toBool());
+    return importPlans(line.planFile(), folder, settings.value(PlanExchange::AllowActionsSetting).toBool());
 }

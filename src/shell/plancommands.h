@@ -12,9 +12,6 @@ class SettingsStore;
 /// a message in Chinese on standard error, and the plans as they were.
 namespace PlanCommands {
 
-/// Setting of this machine that lets imported plans power it off or open files; off unless set.
-inline constexpr const char *AllowActionsKey = "AllowImportedActions";
-
 /// Runs the command `line` asks for on the plans of `folder`; returns the exit status.
 int run(const CommandLine &line, const ProgramFolder &folder, const SettingsStore &settings,
     const QDateTime &now);

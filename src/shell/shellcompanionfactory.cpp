@@ -13,6 +13,7 @@ std::unique_ptr<CompanionWindow> ShellCompanionFactory::createTaskForm(ClockCont
     services.dialogs = &m_dialogs;
     services.time = &m_time;
     services.alarms = m_alarms;
+    services.settings = m_settings;
     return std::make_unique<TaskForm>(clock, services);
 }
 

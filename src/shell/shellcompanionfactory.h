@@ -8,6 +8,7 @@ class Dialogs;
 class PlanAlarms;
 class ReminderSink;
 class ReminderWindow;
+class SettingsStore;
 class TimeSource;
 
 /// Makes the windows beside the clock with the program's services. Each area that brings such a window
@@ -24,6 +25,8 @@ public:
     /// The planner's file and scheduler, which the program makes once the clock exists; the calendar tool
     /// shows them.
     void setPlanAlarms(PlanAlarms *alarms) { m_alarms = alarms; }
+    /// The program's settings, which the calendar tool reads.
+    void setSettings(const SettingsStore *settings) { m_settings = settings; }
 
     /// The calendar tool; empty until the planner exists.
     std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock) override;
@@ -45,6 +48,7 @@ private:
     Dialogs &m_dialogs;
     TimeSource &m_time;
     PlanAlarms *m_alarms = nullptr;
+    const SettingsStore *m_settings = nullptr;
     ReminderWindow *m_reminderWindow = nullptr;
     EditorWindows m_editor;
 };

@@ -183,12 +183,18 @@ std::optional<QVector<CalendarPlan>> PlanExchange::plansWithUids(const QVector<q
 }
 
 std::optional<QByteArray> PlanExchange::exportPlans(
-    const QVector<qint64> &keys, const QDateTime &now, QVector<CalendarSkip> *skipped)
+    const QVector<qint64> &keys, const QDateTime &now, QVector<CalendarSkip> *skipped, int *count)
 {
     const std::optional<QVector<CalendarPlan>> found = plansWithUids(keys);
     if (!found)
         return std::nullopt;
-    return PlanCalendar::write(*found, now, skipped);
+    QVector<CalendarSkip> left;
+    const QByteArray calendar = PlanCalendar::write(*found, now, &left);
+    if (count)
+        *count = int(found->size() - left.size());
+    if (skipped)
+        *skipped = left;
+    return calendar;
 }
 
 std::optional<QHash<QString, qint64>> PlanExchange::keysByUid()

@@ -38,13 +38,15 @@ class PlanExchange
 {
 public:
     static inline const QString UidTable = QStringLiteral("计划标识");
+    /// The setting of this machine that lets imported plans power it off or open files; off when unset.
+    static inline const QString AllowActionsSetting = QStringLiteral("AllowImportedActions");
 
     explicit PlanExchange(PlannerStore &store);
 
     /// The calendar of the plans with `keys`, or of every plan when `keys` is empty; nothing on a store
-    /// error (see lastError()). Plans that cannot be written go to `skipped`.
-    std::optional<QByteArray> exportPlans(
-        const QVector<qint64> &keys, const QDateTime &now, QVector<CalendarSkip> *skipped = nullptr);
+    /// error (see lastError()). Plans that cannot be written go to `skipped`; `count` tells how many were.
+    std::optional<QByteArray> exportPlans(const QVector<qint64> &keys, const QDateTime &now,
+        QVector<CalendarSkip> *skipped = nullptr, int *count = nullptr);
     /// Takes the calendar's plans into the file. Power-off and open-file plans arrive as reminders unless
     /// `allowActions` (see PlanCalendar::guarded()).
     ImportSummary importPlans(const QByteArray &data, bool allowActions);
