@@ -127,34 +127,9 @@ QString writeProblem(const PlanRecord &plan)
     return {};
 }
 
-icalcomponent *event(const CalendarPlan &entry, const icaltimetype &stamp)
+// The DISPLAY alarm at the start that lets other calendars ring the plan.
+icalcomponent *startAlarm(const PlanRecord &plan)
 {
-    const PlanRecord &plan = entry.plan;
-    const QTime time = plan.time.isValid() ? plan.time : QTime(0, 0);
-    icalcomponent *event = icalcomponent_new_vevent();
-    icalcomponent_add_property(event, icalproperty_new_uid(entry.uid.toUtf8().constData()));
-    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_property(event, icalproperty_new_summary(plan.name.toUtf8().constData()));
-    if (!plan.description.isEmpty())
-        icalcomponent_add_property(
-            event, icalproperty_new_description(plan.description.toUtf8().constData()));
-    const QDate start = startDate(plan);
-    icalcomponent_add_property(event, icalproperty_new_dtstart(floating(start, time)));
-    if (start != plan.date)
-        addX(event, DateProperty, plan.date.toString(QStringLiteral("yyyyMMdd")));
-    if (time.msec() != 0)
-        addX(event, MillisecondProperty, QString::number(time.msec()));
-    const QString rule = ruleText(plan);
-    if (!rule.isEmpty())
-        icalcomponent_add_property(
-            event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.toLatin1().constData())));
-    const PlanType type = planType(plan.type);
-    if (type != PlanType::Reminder)
-        addX(event, TypeProperty, QString::fromLatin1(typeValue(type)));
-    if (type == PlanType::OpenFile)
-        addX(event, FileProperty, plan.file);
-
-    // Other calendars ring it too, at its start.
     icalcomponent *alarm = icalcomponent_new_valarm();
     icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
     const QString alarmText = plan.name.isEmpty() ? QStringLiteral("提醒") : plan.name;
@@ -163,7 +138,49 @@ icalcomponent *event(const CalendarPlan &entry, const icaltimetype &stamp)
     trigger.time = icaltime_null_time();
     trigger.duration = icaldurationtype_null_duration();
     icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-    icalcomponent_add_component(event, alarm);
+    return alarm;
+}
+
+// The properties that carry a plan, written into `event` after its start, which is `start` (the plan's
+// date and time, or the earlier start whose alarm rings at them).
+void addPlanProperties(
+    icalcomponent *event, const PlanRecord &plan, const QDate &startDay, const QTime &startTime)
+{
+    icalcomponent_add_property(event, icalproperty_new_summary(plan.name.toUtf8().constData()));
+    if (!plan.description.isEmpty())
+        icalcomponent_add_property(
+            event, icalproperty_new_description(plan.description.toUtf8().constData()));
+    icalcomponent_add_property(event, icalproperty_new_dtstart(floating(startDay, startTime)));
+    if (startDay != plan.date
+        && (recurrence(plan.recurrence) == Recurrence::Workdays
+            || recurrence(plan.recurrence) == Recurrence::Weekends))
+        addX(event, DateProperty, plan.date.toString(QStringLiteral("yyyyMMdd")));
+    const QTime time = plan.time.isValid() ? plan.time : QTime(0, 0);
+    if (time.msec() != 0)
+        addX(event, MillisecondProperty, QString::number(time.msec()));
+    PlanRecord started = plan;
+    started.date = startDay;
+    const QString rule = ruleText(started);
+    if (!rule.isEmpty())
+        icalcomponent_add_property(
+            event, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.toLatin1().constData())));
+    const PlanType type = planType(plan.type);
+    if (type != PlanType::Reminder)
+        addX(event, TypeProperty, QString::fromLatin1(typeValue(type)));
+    if (type == PlanType::OpenFile)
+        addX(event, FileProperty, plan.file);
+}
+
+icalcomponent *event(const CalendarPlan &entry, const icaltimetype &stamp)
+{
+    const PlanRecord &plan = entry.plan;
+    const QTime time = plan.time.isValid() ? plan.time : QTime(0, 0);
+    icalcomponent *event = icalcomponent_new_vevent();
+    icalcomponent_add_property(event, icalproperty_new_uid(entry.uid.toUtf8().constData()));
+    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+    addPlanProperties(event, plan, startDate(plan), time);
+    // Other calendars ring it too, at its start.
+    icalcomponent_add_component(event, startAlarm(plan));
     return event;
 }
 
@@ -638,6 +655,110 @@ CalendarRead PlanCalendar::read(const QByteArray &data)
     for (icalcomponent *calendar : calendars)
         readCalendar(calendar, read);
     return read;
+}
+
+namespace {
+
+void removeProperties(icalcomponent *component, const std::function<bool(icalproperty *)> &matches)
+{
+    QVector<icalproperty *> gone;
+    for (icalproperty *property = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); property;
+         property = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
+        if (matches(property))
+            gone.append(property);
+    }
+    for (icalproperty *property : gone) {
+        icalcomponent_remove_property(component, property);
+        icalproperty_free(property);
+    }
+}
+
+bool isPlanProperty(icalproperty *property)
+{
+    switch (icalproperty_isa(property)) {
+    case ICAL_SUMMARY_PROPERTY:
+    case ICAL_DESCRIPTION_PROPERTY:
+    case ICAL_DTSTART_PROPERTY:
+    case ICAL_DTEND_PROPERTY:
+    case ICAL_RRULE_PROPERTY:
+    case ICAL_DTSTAMP_PROPERTY:
+        return true;
+    case ICAL_X_PROPERTY:
+        return QByteArray(icalproperty_get_x_name(property)).startsWith("X-TARROWIN-");
+    default:
+        return false;
+    }
+}
+
+icalcomponent *eventOfUid(icalcomponent *calendar, const QString &uid)
+{
+    if (icalcomponent_isa(calendar) != ICAL_VCALENDAR_COMPONENT)
+        return nullptr;
+    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
+         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        if (text(icalcomponent_get_uid(event)) == uid && !hasProperty(event, ICAL_RECURRENCEID_PROPERTY))
+            return event;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QByteArray PlanCalendar::updated(
+    const QByteArray &original, const CalendarPlan &plan, const QDateTime &now, QString *error)
+{
+    icalerror_set_errors_are_fatal(0);
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return QByteArray();
+    };
+    const QString problem = writeProblem(plan.plan);
+    if (!problem.isEmpty())
+        return fail(problem);
+    if (original.size() > MaxSize || original.contains('\0'))
+        return fail(QStringLiteral("服务器上的日程不是可以读取的 iCalendar 数据"));
+    Component root(icalparser_parse_string(original.constData()));
+    icalcomponent *event = root ? eventOfUid(root.get(), plan.uid) : nullptr;
+    if (!event)
+        return fail(QStringLiteral("服务器上的日程里没有 UID 为“%1”的日程").arg(plan.uid));
+
+    // The event's own alarm keeps ringing ahead of its start by as much as before, at the plan's time.
+    const icaltimetype oldStart = icalcomponent_get_dtstart(event);
+    const AlarmTime alarm = alarmTime(event, oldStart);
+    const QTime time = plan.plan.time.isValid() ? plan.plan.time : QTime(0, 0);
+    const WallTime ring { startDate(plan.plan), time };
+    WallTime start = alarm.offset ? ring.plusSeconds(-*alarm.offset) : ring;
+    const Recurrence rule = recurrence(plan.plan.recurrence);
+    if (start.date != ring.date
+        && (rule == Recurrence::Monthly || rule == Recurrence::Workdays || rule == Recurrence::Weekends))
+        start = ring;
+    // The end moves with the start.
+    icalproperty *endProperty = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
+    std::optional<qint64> length;
+    if (endProperty && !icaltime_is_null_time(oldStart)) {
+        const icaltimetype end = icalcomponent_get_dtend(event);
+        length = qint64(icaltime_as_timet_with_zone(end, end.zone))
+            - qint64(icaltime_as_timet_with_zone(oldStart, oldStart.zone));
+    }
+    icalproperty *sequence = icalcomponent_get_first_property(event, ICAL_SEQUENCE_PROPERTY);
+    if (sequence)
+        icalproperty_set_sequence(sequence, icalproperty_get_sequence(sequence) + 1);
+
+    removeProperties(event, isPlanProperty);
+    icalcomponent_add_property(event, icalproperty_new_dtstamp(utcTime(now)));
+    addPlanProperties(event, plan.plan, start.date, start.time);
+    if (length) {
+        const WallTime end = start.plusSeconds(std::max<qint64>(*length, 0));
+        icalcomponent_add_property(event, icalproperty_new_dtend(floating(end.date, end.time)));
+    }
+    if (!alarm.offset && !alarm.fixed)
+        icalcomponent_add_component(event, startAlarm(plan.plan));
+
+    char *written = icalcomponent_as_ical_string_r(root.get());
+    const QByteArray data(written);
+    std::free(written);
+    return data;
 }
 
 QString PlanCalendar::demotedNote(const PlanRecord &incoming)

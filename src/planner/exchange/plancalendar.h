@@ -58,6 +58,13 @@ public:
         const QVector<CalendarPlan> &plans, const QDateTime &now, QVector<CalendarSkip> *skipped = nullptr);
     /// The plans of `data`. Imported plans are "未执行" and keep their type; see guarded().
     static CalendarRead read(const QByteArray &data);
+    /// `original`, a calendar object holding the event of the plan's UID as another program wrote it, with
+    /// the plan written into that event: its name, description, start (in floating time, set so that the
+    /// event's own earliest alarm rings at the plan's time), end (moved with the start), rule and this
+    /// program's own properties are replaced and SEQUENCE counts up; every other property, parameter,
+    /// alarm and component stays as it was. Empty, with `error`, when `original` holds no such event.
+    static QByteArray updated(
+        const QByteArray &original, const CalendarPlan &plan, const QDateTime &now, QString *error = nullptr);
 
     /// What an imported plan may be on this machine. A power-off or open-file plan becomes a reminder that
     /// says what it would have done, unless `allowActions` is set here or `local`, the plan already stored

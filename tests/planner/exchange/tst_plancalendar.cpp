@@ -398,6 +398,69 @@ private slots:
         }
     }
 
+    void anUpdateKeepsWhatOtherProgramsWrote()
+    {
+        const QByteArray original = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Calendar//EN\r\n"
+            + BerlinZone
+            + "BEGIN:VEVENT\r\nUID:event-1\r\nDTSTAMP:20261201T000000Z\r\nSEQUENCE:2\r\n"
+              "DTSTART;TZID=Europe/Berlin:20261214T090000\r\nDTEND;TZID=Europe/Berlin:20261214T100000\r\n"
+              "SUMMARY:会议\r\nLOCATION:三楼\r\nCATEGORIES:工作\r\n"
+              "ATTENDEE;CN=李;ROLE=REQ-PARTICIPANT:mailto:li@example.org\r\n"
+              "X-OTHER-APP;X-PARAM=1:某个值\r\n"
+              "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:会议\r\nTRIGGER:-PT15M\r\nX-ALARM-OWN:yes\r\n"
+              "END:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const CalendarRead read = PlanCalendar::read(original);
+        QCOMPARE(read.plans.size(), 1);
+        CalendarPlan plan = read.plans[0];
+        QCOMPARE(plan.plan.time, QTime(15, 45));
+        plan.plan.name = QStringLiteral("改期的会议");
+        plan.plan.time = QTime(17, 45);
+
+        QString error;
+        const QByteArray written = PlanCalendar::updated(original, plan, Now, &error);
+        QVERIFY2(!written.isEmpty(), qPrintable(error));
+        const QString text = unfolded(written);
+        for (const char *kept :
+            { "LOCATION:三楼", "CATEGORIES:工作", "ATTENDEE;CN=李;ROLE=REQ-PARTICIPANT:mailto:li@example.org",
+                "X-OTHER-APP;X-PARAM=1:某个值", "X-ALARM-OWN:yes", "TRIGGER:-PT15M", "BEGIN:VTIMEZONE",
+                "SEQUENCE:3", "DTSTART:20261214T180000\r\n", "DTEND:20261214T190000\r\n",
+                "SUMMARY:改期的会议", "DTSTAMP:20261214T080000Z" })
+            QVERIFY2(text.contains(QString::fromUtf8(kept)), kept);
+        QCOMPARE(text.count(QStringLiteral("BEGIN:VALARM")), 1);
+        QVERIFY(!text.contains(QStringLiteral("SUMMARY:会议")));
+        const CalendarRead again = PlanCalendar::read(written);
+        QCOMPARE(again.plans.size(), 1);
+        const QString difference = PlanRecords::difference(again.plans[0].plan, plan.plan);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void anUpdateOfAPlanWrittenHereComesBackTheSame()
+    {
+        for (const PlanRecord &record : PlanRecords::everyKind()) {
+            const CalendarPlan plan { QStringLiteral("uid"), record };
+            CalendarPlan changed = plan;
+            changed.plan.name = QStringLiteral("新名字");
+            changed.plan.date = changed.plan.date.addDays(3);
+            const QByteArray written
+                = PlanCalendar::updated(PlanCalendar::write({ plan }, Now), changed, Now);
+            const CalendarRead read = PlanCalendar::read(written);
+            QCOMPARE(read.plans.size(), 1);
+            const QString difference = PlanRecords::difference(read.plans[0].plan, changed.plan);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            QCOMPARE(QString::fromUtf8(written).count(QStringLiteral("BEGIN:VALARM")), 1);
+        }
+    }
+
+    void anUpdateNeedsTheEventOfItsUid()
+    {
+        QString error;
+        const CalendarPlan plan { QStringLiteral("elsewhere"), PlanRecords::everyKind().first() };
+        QVERIFY(
+            PlanCalendar::updated(calendarOf("DTSTART:20261214T090000\r\n"), plan, Now, &error).isEmpty());
+        QCOMPARE(error, QStringLiteral("服务器上的日程里没有 UID 为“elsewhere”的日程"));
+        QVERIFY(PlanCalendar::updated("garbage", plan, Now, &error).isEmpty());
+    }
+
     void importedActionsArriveAsReminders_data()
     {
         QTest::addColumn<QString>("type");
