@@ -19,6 +19,7 @@ PlanAlarms::PlanAlarms(ClockControl &clock, const PlanAlarmServices &services, Q
     , m_clock(clock)
     , m_services(services)
     , m_scheduler(m_store, *services.time)
+    , m_fileWatch(services.databaseFile)
 {
     Q_ASSERT(
         services.dialogs && services.time && services.powerOff && services.fileOpener && services.notifier);
@@ -38,6 +39,7 @@ PlanAlarms::PlanAlarms(ClockControl &clock, const PlanAlarmServices &services, Q
         report(problem);
     QMetaObject::invokeMethod(
         this, [this, missed] { showMissed(missed); }, Qt::QueuedConnection);
+    m_fileWatch.reset();
 }
 
 PlanAlarms::~PlanAlarms() = default;
@@ -49,6 +51,7 @@ bool PlanAlarms::hasPlans() const
 
 void PlanAlarms::AlarmClockAlarm(const QDateTime &now)
 {
+    const bool changedElsewhere = m_fileWatch.changed();
     const PlanScheduler::Due due = m_scheduler.check(now);
     for (const PlanRecord &plan : due.onTime)
         perform(plan);
@@ -56,6 +59,15 @@ void PlanAlarms::AlarmClockAlarm(const QDateTime &now)
     reportErrors();
     if (!due.isEmpty())
         emit planFired(!due.onTime.isEmpty() ? due.onTime.last().key : due.missed.last().plan.key);
+    if (changedElsewhere)
+        lookAtChangedPlans();
+}
+
+void PlanAlarms::lookAtChangedPlans()
+{
+    m_store.notifyChanged(TableDefinition::plans());
+    if (!m_scheduler.ArmNextPlan())
+        report(m_scheduler.lastError());
 }
 
 void PlanAlarms::resumed()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planner/planfilewatch.h"
 #include "planner/store/plannerstore.h"
 #include "planner/store/planscheduler.h"
 #include "reminder/remindersink.h"
@@ -32,7 +33,8 @@ struct PlanAlarmServices
 
 /// The planner's file and its scheduler, made when the program starts and alive until it ends, with no
 /// window: plans fire whether or not the calendar tool was ever opened. It looks at the plans on every
-/// tick of the clock and when the machine wakes, carries out the plans that fall due (the reminder window,
+/// tick of the clock and when the machine wakes, sees within a tick when another process changed them,
+/// carries out the plans that fall due (the reminder window,
 /// the tray animation, the sound and a desktop notification; the power-off countdown; opening a file) and
 /// lists quietly, without a sound, the plans whose time passed unseen.
 class PlanAlarms : public QObject
@@ -79,11 +81,14 @@ private:
     ReminderSink *reminders();
     void reportErrors();
     void report(const QString &text);
+    /// The plans changed behind the program: the calendar tool reads them again and the next is armed.
+    void lookAtChangedPlans();
 
     ClockControl &m_clock;
     PlanAlarmServices m_services;
     PlannerStore m_store;
     PlanScheduler m_scheduler;
+    PlanFileWatch m_fileWatch;
     std::unique_ptr<PowerOffCountdown> m_countdown;
     bool m_snoozeHandlerSet = false;
 };

@@ -85,6 +85,7 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     PlannerPageServices pageServices;
     pageServices.dialogs = services.dialogs;
     pageServices.time = services.time;
+    pageServices.settings = services.settings;
     m_pages = std::make_unique<PlannerPages>(m_mainPage, m_alarms.store(), &m_planTable, pageServices);
     m_pages->planPage()->setArmNextPlan([this] { m_alarms.ArmNextPlan(); });
     auto *alarmArea = new QWidget;

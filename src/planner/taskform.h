@@ -14,6 +14,7 @@ class ClockControl;
 class Dialogs;
 class QPushButton;
 class QTabWidget;
+class SettingsStore;
 class TimeSource;
 
 /// What the calendar tool reaches the system through.
@@ -23,6 +24,8 @@ struct PlannerServices
     const TimeSource *time = nullptr;
     /// The planner's file and scheduler, which live from the program's start.
     PlanAlarms *alarms = nullptr;
+    /// The program's settings, read by the plan page's import.
+    const SettingsStore *settings = nullptr;
 };
 
 /// The calendar tool window. Once made it lives as long as the program, hidden when closed. The planner's

@@ -14,8 +14,8 @@ Application::Application(int &argc, char **argv, Dialogs &dialogs)
     : QApplication(argc, argv)
     , m_dialogs(dialogs)
 {
-    setApplicationName(QStringLiteral("Tarrowin"));
-    setOrganizationName(QStringLiteral("Brisquel"));
+    setApplicationName(ApplicationName);
+    setOrganizationName(OrganizationName);
     setApplicationVersion(QStringLiteral(TARROWIN_VERSION));
     setDesktopFileName(DesktopFileName);
     setQuitOnLastWindowClosed(false);

@@ -16,6 +16,9 @@ public:
     static inline const QString Title = QStringLiteral("Morvane (DELVOR 3.0 特别版)");
     /// The name of the desktop entry and the AppStream metadata, after the settings' organisation.
     static inline const QString DesktopFileName = QStringLiteral("org.brisquel.Tarrowin");
+    /// The names the settings file is kept under.
+    static inline const QString OrganizationName = QStringLiteral("Brisquel");
+    static inline const QString ApplicationName = QStringLiteral("Tarrowin");
 
     Application(int &argc, char **argv, Dialogs &dialogs);
 

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-/// The program's command line: only --help and --version; the clock itself takes no arguments.
+/// The program's command line: --help and --version, and the plan files that work without the clock
+/// (--export-plans, --import-plans); the clock itself takes no arguments.
 ///
 /// It is read before the application object exists, so that asking for help or the version needs no
 /// display and no session bus. Qt's own options (-platform, -style, -session ...) are unknown here; they
@@ -16,6 +17,8 @@ public:
         Run,
         Help,
         Version,
+        ExportPlans,
+        ImportPlans,
         Error
     };
 
@@ -25,6 +28,8 @@ public:
     Outcome outcome() const { return m_outcome; }
     /// What went wrong, for Outcome::Error.
     QString error() const { return m_error; }
+    /// The file of --export-plans ("-" for standard output) or --import-plans.
+    QString planFile() const { return m_planFile; }
     /// For Outcome::Error: every unknown option is one the application object may take (-platform,
     /// -style ...), so the line has to be read again once it has.
     bool mayHoldQtOptions() const { return m_mayHoldQtOptions; }
@@ -35,11 +40,12 @@ public:
     static QString version();
 
     /// Prints what the outcome asks for and returns the exit status (0 for help and version, 2 for an
-    /// error); -1 when the program should run.
+    /// error); -1 when the program should run or a plan file be worked on.
     int finish() const;
 
 private:
     Outcome m_outcome = Outcome::Run;
     QString m_error;
+    QString m_planFile;
     bool m_mayHoldQtOptions = false;
 };

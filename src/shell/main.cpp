@@ -19,6 +19,7 @@
 #include "platform/xdgautostart.h"
 #include "shell/application.h"
 #include "shell/commandline.h"
+#include "shell/plancommands.h"
 #include "shell/shellcompanionfactory.h"
 
 #include <QLoggingCategory>
@@ -35,12 +36,32 @@ QStringList argumentList(int argc, char *argv[])
     return arguments;
 }
 
+bool isPlanCommand(const CommandLine &line)
+{
+    return line.outcome() == CommandLine::Outcome::ExportPlans
+        || line.outcome() == CommandLine::Outcome::ImportPlans;
+}
+
+// Plan files are worked on with no display, no session bus and no clock.
+int runPlanCommand(const CommandLine &line)
+{
+    QCoreApplication::setOrganizationName(Application::OrganizationName);
+    QCoreApplication::setApplicationName(Application::ApplicationName);
+    const QSettingsStore settings;
+    const SystemTimeSource time;
+    return PlanCommands::run(line, ProgramFolder::ofExecutable(), settings, time.now());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     // Help and the version are answered before Qt starts, so they need no display and no session bus.
     const CommandLine early(argumentList(argc, argv));
+    if (isPlanCommand(early)) {
+        QCoreApplication core(argc, argv);
+        return runPlanCommand(early);
+    }
     if (early.outcome() != CommandLine::Outcome::Run && !early.mayHoldQtOptions())
         return early.finish();
 
@@ -52,6 +73,8 @@ int main(int argc, char *argv[])
     // The application object has taken out its own options; what is left must be ours.
     if (early.outcome() != CommandLine::Outcome::Run) {
         const CommandLine line(QCoreApplication::arguments());
+        if (isPlanCommand(line))
+            return runPlanCommand(line);
         if (line.outcome() != CommandLine::Outcome::Run)
             return line.finish();
     }
@@ -89,6 +112,7 @@ int main(int argc, char *argv[])
         qCWarning(lcProgramFolder, "cannot create %s", qUtf8Printable(programFolder.userPath()));
     services.programFolder = programFolder;
     ShellCompanionFactory companions(dialogs, services.programFolder, time);
+    companions.setSettings(&settings);
     services.companions = &companions;
     services.executablePath = QCoreApplication::applicationFilePath();
 

@@ -14,6 +14,7 @@ std::unique_ptr<CompanionWindow> ShellCompanionFactory::createTaskForm(ClockCont
     services.dialogs = &m_dialogs;
     services.time = &m_time;
     services.alarms = alarms;
+    services.settings = m_settings;
     return std::make_unique<TaskForm>(clock, services);
 }
 

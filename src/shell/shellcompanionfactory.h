@@ -10,6 +10,7 @@ class Dialogs;
 class PlanAlarms;
 class ReminderSink;
 class ReminderWindow;
+class SettingsStore;
 class TimeSource;
 
 /// Makes the windows beside the clock with the program's services. Each area that brings such a window
@@ -26,6 +27,8 @@ public:
     /// Gives the planner's file and scheduler, which the calendar tool shows, starting them first if the
     /// program has not yet: a command may come before the clock's first paint and tick.
     void setPlanAlarms(std::function<PlanAlarms *()> alarms) { m_alarms = std::move(alarms); }
+    /// The program's settings, which the calendar tool reads.
+    void setSettings(const SettingsStore *settings) { m_settings = settings; }
 
     /// The calendar tool; empty when the planner cannot be had.
     std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock) override;
@@ -47,6 +50,7 @@ private:
     Dialogs &m_dialogs;
     TimeSource &m_time;
     std::function<PlanAlarms *()> m_alarms;
+    const SettingsStore *m_settings = nullptr;
     ReminderWindow *m_reminderWindow = nullptr;
     EditorWindows m_editor;
 };

@@ -104,6 +104,32 @@ private slots:
         QCOMPARE(form.findNextAlarmButton()->text(), QStringLiteral("查看即将执行的计划"));
     }
 
+    void plansChangedElsewhereAreArmedAtTheNextTick()
+    {
+        TaskForm &form = start();
+        QVERIFY(!form.scheduler().isArmed());
+        // Another connection to the file, as the command line or a second program has.
+        addPlan(QStringLiteral("from elsewhere"), Reminder, Pending, Daily, QTime(9, 30));
+        QVERIFY(!form.scheduler().isArmed());
+        m_time.advance(1000);
+        m_clock->ticks().tick(m_time.now());
+        QVERIFY(form.scheduler().isArmed());
+        QCOMPARE(form.alarmClock()->alarmTime(), QTime(9, 30));
+        // The calendar tool's grid shows it.
+        QCOMPARE(form.PlanTable().count(), 1);
+
+        {
+            PlannerStore other;
+            QVERIFY(other.open(m_path, {}));
+            TableCursor plans(other, TableDefinition::plans());
+            QVERIFY(plans.open() && plans.remove());
+        }
+        m_time.advance(1000);
+        m_clock->ticks().tick(m_time.now());
+        QVERIFY(!form.scheduler().isArmed());
+        QCOMPARE(form.PlanTable().count(), 0);
+    }
+
     void aDamagedFileIsReportedOnceAndLeftAlone()
     {
         const QByteArray junk("this is not a database, but a user's file");

@@ -35,6 +35,7 @@ PlannerPages::PlannerPages(QTabWidget *mainPage, PlannerStore &store, TableCurso
     , m_noteTable(std::make_unique<TableCursor>(store, TableDefinition::notes()))
     , m_moneyTable(std::make_unique<TableCursor>(store, TableDefinition::ledger()))
 {
+    m_services.store = &store;
     auto *calendarPage = new QWidget;
     calendarPage->setObjectName(QStringLiteral("CalendarPage"));
     auto *calendarLayout = new QVBoxLayout(calendarPage);

@@ -1,5 +1,6 @@
 #include "planner/pages/planpage.h"
 
+#include "planner/exchange/planexchange.h"
 #include "planner/logic/entrychecks.h"
 #include "planner/logic/pageediting.h"
 #include "planner/pages/fieldbinding.h"
@@ -8,16 +9,20 @@
 #include "planner/store/planrecord.h"
 #include "planner/store/tablecursor.h"
 #include "platform/dialogs.h"
+#include "platform/settingsstore.h"
 #include "platform/timesource.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStyle>
 #include <QTableView>
 #include <QTimeEdit>
@@ -69,6 +74,16 @@ PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
     addEditorPair(editors, 2, QStringLiteral("名称: "), m_name, QStringLiteral("状态: "), m_status);
     addWideEditor(editors, 3, QStringLiteral("文件: "), m_file);
     addWideEditor(editors, 4, QStringLiteral("说明: "), m_description);
+    // The plans' files, beside the scheduler's controls.
+    QPushButton *importButton = addButton(QStringLiteral("PlanImportButton"), QStringLiteral("导入…"));
+    QPushButton *exportButton = addButton(QStringLiteral("PlanExportButton"), QStringLiteral("导出…"));
+    connect(importButton, &QPushButton::clicked, this, &PlanPage::PlanImportButtonClick);
+    connect(exportButton, &QPushButton::clicked, this, &PlanPage::PlanExportButtonClick);
+    auto *files = new QHBoxLayout;
+    files->addWidget(importButton);
+    files->addWidget(exportButton);
+    m_alarmColumn->addLayout(files);
+    m_alarmColumn->addStretch();
     layOut(editors, buttons, m_alarmColumn);
 }
 
@@ -84,7 +99,7 @@ void PlanPage::showEvent(QShowEvent *event)
 void PlanPage::setAlarmArea(QWidget *area)
 {
     area->setParent(this);
-    m_alarmColumn->addWidget(area, 0, Qt::AlignTop | Qt::AlignHCenter);
+    m_alarmColumn->insertWidget(0, area, 0, Qt::AlignTop | Qt::AlignHCenter);
 }
 
 QString PlanPage::pendingCheck() const
@@ -161,4 +176,96 @@ void PlanPage::PlanFileEditButtonClick()
     const QString path = m_services.dialogs->openFile(FileRequest(), window());
     if (!path.isEmpty())
         m_file->setText(path);
+}
+
+namespace {
+
+const QString CalendarFilter = QStringLiteral("iCalendar 日历 (*.ics *.ical);;所有文件 (*)");
+
+QString readProblem(const QString &path)
+{
+    return QFile::exists(path) ? QStringLiteral("没有读取它的权限或读取出错") : QStringLiteral("文件不存在");
+}
+
+} // namespace
+
+bool PlanPage::mayExchange()
+{
+    if (!m_cursor || !m_cursor->isOpen() || !m_services.store || !m_services.dialogs)
+        return false;
+    if (isPending()) {
+        showMessage(QStringLiteral("请先确定或取消正在编辑的计划。"));
+        return false;
+    }
+    return true;
+}
+
+void PlanPage::PlanImportButtonClick()
+{
+    if (!mayExchange())
+        return;
+    FileRequest request;
+    request.caption = QStringLiteral("导入计划");
+    request.filter = CalendarFilter;
+    const QString path = m_services.dialogs->openFile(request, window());
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessage(PlanExchange::unreadableMessage(path, readProblem(path)));
+        return;
+    }
+    const QByteArray calendar = file.read(PlanCalendar::MaxSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        showMessage(PlanExchange::unreadableMessage(path, readProblem(path)));
+        return;
+    }
+    const bool allowActions
+        = m_services.settings && m_services.settings->value(PlanExchange::AllowActionsSetting).toBool();
+    const ImportSummary summary = PlanExchange(*m_services.store).importPlans(calendar, allowActions);
+    if (!summary.ok) {
+        showMessage(PlanExchange::unreadableMessage(path, summary.error));
+        return;
+    }
+    if (summary.added + summary.updated > 0)
+        afterStoredChange();
+    showMessage(summary.lines().join(QLatin1Char('\n')));
+}
+
+void PlanPage::PlanExportButtonClick()
+{
+    if (!mayExchange())
+        return;
+    QVector<qint64> keys;
+    if (m_cursor->count() > 1 && m_cursor->key() != 0
+        && m_services.dialogs->question(QStringLiteral("只导出选中的计划“%1”吗？\n选“否”导出全部计划。")
+                                            .arg(m_cursor->value(PlanRecord::NameField).toString()),
+            window(), MessageCaption))
+        keys = { m_cursor->key() };
+    FileRequest request;
+    request.caption = QStringLiteral("导出计划");
+    request.start = QStringLiteral("计划.ics");
+    request.filter = CalendarFilter;
+    request.defaultSuffix = QStringLiteral("ics");
+    const QString path = m_services.dialogs->saveFile(request, window());
+    if (path.isEmpty())
+        return;
+    PlanExchange exchange(*m_services.store);
+    QVector<CalendarSkip> skipped;
+    int count = 0;
+    const std::optional<QByteArray> calendar
+        = exchange.exportPlans(keys, m_services.time->now(), &skipped, &count);
+    if (!calendar) {
+        showMessage(PlanExchange::unwritableMessage(path, exchange.lastError()));
+        return;
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*calendar) != calendar->size() || !out.commit()) {
+        showMessage(PlanExchange::unwritableMessage(path, QStringLiteral("没有写入的权限，或磁盘已满")));
+        return;
+    }
+    QStringList lines { QStringLiteral("已导出 %1 个计划。").arg(count) };
+    for (const CalendarSkip &skip : skipped)
+        lines.append(QStringLiteral("未导出 ") % skip.line());
+    showMessage(lines.join(QLatin1Char('\n')));
 }

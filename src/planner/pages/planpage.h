@@ -32,6 +32,10 @@ public:
     void PlanCancelButtonClick();
     void PlanTypeComboChange();
     void PlanFileEditButtonClick();
+    /// "导入…": takes the plans of an iCalendar file chosen by the user.
+    void PlanImportButtonClick();
+    /// "导出…": writes the selected plan, or every plan, to an iCalendar file chosen by the user.
+    void PlanExportButtonClick();
 
 protected:
     QString pendingCheck() const override;
@@ -40,6 +44,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    /// Whether the plans can go to or come from a file now; says why not when a row is being edited.
+    bool mayExchange();
+
     std::function<void()> m_armNextPlan;
     QDateEdit *m_date;
     QTimeEdit *m_time;

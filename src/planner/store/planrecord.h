@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <QVariant>
 
 /// One row of "计划表".
 struct PlanRecord
@@ -26,6 +27,11 @@ struct PlanRecord
     static inline const QString DescriptionField = QStringLiteral("说明");
     static inline const QString StatusField = QStringLiteral("状态");
     static inline const QString FileField = QStringLiteral("文件");
+
+    /// A field by its name, as its kind (QDate, QTime, QString); an invalid variant for another name.
+    QVariant value(const QString &field) const;
+    /// Writes a field by its name; other names are ignored.
+    void setValue(const QString &field, const QVariant &value);
 
     static inline const QString Pending = QStringLiteral("未执行");
     static inline const QString Executed = QStringLiteral("已执行");

@@ -36,6 +36,7 @@ struct PlannerPagesFixture
         PlannerPageServices services;
         services.dialogs = &messages;
         services.time = &time;
+        services.settings = &settings;
         tabs.resize(646, 530);
         pages = std::make_unique<PlannerPages>(&tabs, store, planTable.get(), services);
         pages->planPage()->setArmNextPlan([this] { ++armings; });
@@ -142,6 +143,7 @@ struct PlannerPagesFixture
     PlannerStore store;
     FakeDialogs messages;
     FakeTimeSource time { QDateTime(QDate(2026, 12, 13), QTime(10, 30, 15, 250)) };
+    FakeSettingsStore settings;
     int armings = 0;
     std::unique_ptr<TableCursor> planTable;
     QTabWidget tabs;
