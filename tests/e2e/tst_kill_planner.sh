@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The planner's file survives the program being killed at any moment: while it makes "Data.edb" and
-# while plans fire. After each SIGKILL the file passes SQLite's integrity check, holds every plan, and
+# The planner's file survives the program being killed at any moment: while it makes "Data.edb", while
+# plans fire, and while the plans a jump of the wall clock passed over are marked. After each SIGKILL the file passes SQLite's integrity check, holds every plan, and
 # every plan whose program was started is marked executed (the mark is stored before the plan runs).
 # Usage: tst_kill_planner.sh [SEED]   (or KILL_SEED=SEED; a number from 0 to 32767). The moments of the
 # kills come from the seed, which the test prints with them, so a failing run's kills can be given again.
@@ -137,4 +137,67 @@ for lane in $(seq 1 $LANES); do
 done
 echo "files made before a kill: $made; plans that ran before a kill, each found marked: $ran"
 check "some kills came after plans had run" test "$ran" -gt 0
+
+# Killed while the plans that a jump of the wall clock passed over are being marked: the program marks them
+# all together or none of them, never some marked and the rest lost from the list. The program's wall
+# clock is read from a file, so the test moves it forward under the running program.
+MISSED_PLANS=300
+MISSED_ROUNDS=8
+missed="$E2E_WORK/missed"
+mkdir -p "$missed/program" "$missed/runtime" "$missed/config" "$missed/tmp"
+chmod 700 "$missed/runtime"
+cp "$E2E_PROGRAM_BUILD_DIR/tarrowin" "$E2E_PROGRAM_BUILD_DIR/tarrowin.portable" "$missed/program/"
+missed_db="$missed/program/Data.edb"
+clock_file="$missed/faketime"
+library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
+start_missed() {
+    XDG_RUNTIME_DIR="$missed/runtime" TMPDIR="$missed/tmp" XDG_CONFIG_HOME="$missed/config" \
+        QT_QPA_PLATFORM=offscreen LD_PRELOAD="$library" FAKETIME_TIMESTAMP_FILE="$clock_file" FAKETIME_NO_CACHE=1 \
+        FAKETIME_DONT_FAKE_MONOTONIC=1 "$missed/program/tarrowin" > /dev/null 2>&1 &
+    MISSED_PID=$!
+}
+has_tables() { sqlite3 "$missed_db" '.tables' 2>/dev/null | grep -q 计划表; }
+echo "@2026-12-14 08:59:00" > "$clock_file"
+start_missed
+require "the program makes a file to fill" wait_for 15 has_tables
+kill -TERM "$MISSED_PID"
+wait "$MISSED_PID" 2>/dev/null || true
+values=()
+for i in $(seq 1 $MISSED_PLANS); do
+    values+=("('2026-12-14', '09:00:00.000', '任务提醒', '每日定时执行', 'm$i', '', '未执行', '')")
+done
+sqlite3 "$missed_db" "INSERT INTO \"计划表\" (\"日期\", \"时间\", \"类型\", \"执行方式\", \"名称\", \"说明\", \"状态\",
+    \"文件\") VALUES $(IFS=,; echo "${values[*]}");"
+cp "$missed_db" "$missed/template.edb"
+# The last round waits long enough for the marks to be made, so one round at least sees them made.
+read -r -a missed_delays <<< "$(awk -v seed="$KILL_SEED" -v rounds=$((MISSED_ROUNDS - 1)) \
+    'BEGIN { srand(seed * 10 + 9); for (i = 1; i <= rounds; i++) printf "%.2f ", rand() * 1.6; print "3" }')"
+echo "missed-marking kills after the jump (s): ${missed_delays[*]}"
+planner_open() { [ -e "$missed_db-shm" ]; }
+all_or_none=ok
+all_marked=0
+for round in $(seq 1 $MISSED_ROUNDS); do
+    rm -f "$missed_db" "$missed_db-wal" "$missed_db-shm"
+    cp "$missed/template.edb" "$missed_db"
+    echo "@2026-12-14 08:59:00" > "$clock_file"
+    start_missed
+    if ! wait_for 15 planner_open; then
+        all_or_none="round $round: the planner did not open its file"
+        kill -KILL "$MISSED_PID" 2>/dev/null || true
+        break
+    fi
+    echo "@2026-12-14 09:05:00" > "$clock_file"
+    sleep "${missed_delays[round - 1]}"
+    kill -KILL "$MISSED_PID" 2>/dev/null || true
+    wait "$MISSED_PID" 2>/dev/null || true
+    integrity=$(sqlite3 "$missed_db" 'PRAGMA integrity_check' 2>&1)
+    marked=$(sqlite3 "$missed_db" 'SELECT count(*) FROM "计划表" WHERE "状态" = '"'已执行'"'')
+    if [ "$integrity" != ok ] || { [ "$marked" != 0 ] && [ "$marked" != $MISSED_PLANS ]; }; then
+        all_or_none="round $round: integrity '$integrity', $marked of $MISSED_PLANS marked"
+        break
+    fi
+    [ "$marked" = 0 ] || all_marked=$((all_marked + 1))
+done
+check "killed while marking missed plans: all or none marked ($all_or_none)" test "$all_or_none" = ok
+check "some rounds found all $MISSED_PLANS marked ($all_marked of $MISSED_ROUNDS)" test "$all_marked" -gt 0
 finish
