@@ -114,7 +114,11 @@ open_calendar() { click_clock_menu_entry 4 && wait_for 3 task_shown; }
 for dpi in 144 192; do
     announce_dpi "$dpi"
     make_program_folder
-    start_clock
+    make_database
+    add_plans <<'SQL'
+('2026-12-14', '09:00:25.000', '任务提醒', '执行一次', '喝茶', '', '未执行', '')
+SQL
+    start_clock '2026-12-14 09:00:00'
     require "$dpi dpi: the clock window appears" wait_for 15 clock_visible
     require "$dpi dpi: 日历工具 opens" wait_for 30 open_calendar
     check "$dpi dpi: the calendar tool lies whole on the screen ($(geometry_of "$(task_window)"))" \
@@ -125,6 +129,10 @@ for dpi in 144 192; do
     check "$dpi dpi: the options window lies whole on the screen" wait_for 5 whole "$(named_window 时钟设置)"
     check "$dpi dpi: the preview lies whole on the screen" wait_for 5 whole "$(named_window 预览窗口)"
     screenshot "editor-${dpi}dpi" > /dev/null
+    require "$dpi dpi: the reminder window comes up" wait_for 40 shown 'Morvane提醒您：'
+    check "$dpi dpi: the reminder window lies whole on the screen" \
+        wait_for 5 whole "$(named_window 'Morvane提醒您：')"
+    screenshot "reminder-${dpi}dpi" > /dev/null
     kill -TERM "$CLOCK_PID"
     check "$dpi dpi: the clock ends" wait_for 10 process_ended "$CLOCK_PID"
 done
