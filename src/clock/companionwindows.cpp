@@ -1,5 +1,10 @@
 #include "clock/companionwindows.h"
 
+#include "platform/screenfit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
 std::unique_ptr<CompanionWindow> CompanionFactory::createTaskForm(ClockControl &)
 {
     return nullptr;
@@ -95,8 +100,12 @@ void CompanionWindows::showOptionPage(OptionPage page)
         m_optionForm->reload();
     }
     if (page == OptionPage::Look && !m_prevShown && m_prevForm) {
+        // At the options window's right edge, or below or above it where the screen has no room there.
         const QRect editor = m_optionForm->frameGeometry();
-        m_prevForm->placeAt(QPoint(editor.left() + editor.width(), editor.top()));
+        const QScreen *screen = QGuiApplication::screenAt(editor.center());
+        m_prevForm->placeAt(screen
+                ? ScreenFit::beside(editor, m_prevForm->frameGeometry().size(), screen->availableGeometry())
+                : QPoint(editor.left() + editor.width(), editor.top()));
         m_prevForm->showWindow();
         m_prevShown = true;
     }

@@ -59,6 +59,8 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     scroller->setWidgetResizable(true);
     scroller->viewport()->setAutoFillBackground(false);
     scroller->setWidget(m_mainPage);
+    // The keyboard goes from the tab bar straight to the page's controls.
+    scroller->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, TitleBarHeight + 4, 4, 4);
     setMouseTracking(true);

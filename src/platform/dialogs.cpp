@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 
 namespace {
 
@@ -44,6 +48,35 @@ protected:
             area.top() + (area.height() - outside.height()) / 2);
     }
 };
+
+// Qt's own file dialog opens with its columns cut ("纯…档"): the size, type and date columns are made wide
+// enough for their usual texts, the name column taking what is left. A desktop's native dialog has none.
+void fitColumns(QFileDialog &dialog)
+{
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    const QFontMetrics metrics(details->font());
+    const int padding = 3 * metrics.averageCharWidth();
+    QHeaderView *header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const auto width = [&](std::initializer_list<QString> texts) {
+        int widest = 0;
+        for (const QString &text : texts)
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        return widest + padding;
+    };
+    const int widths[] = { width({ QStringLiteral("1023.9 KiB") }),
+        width({ QStringLiteral("plain text document"), QStringLiteral("纯文本文档") }),
+        width({ QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 59)), QLocale::ShortFormat) }) };
+    for (int column = 1; column <= 3 && column < header->count(); ++column)
+        header->resizeSection(column, widths[column - 1]);
+    QSize size = dialog.sizeHint().expandedTo(QSize(760, 440));
+    if (const QScreen *screen = dialog.screen())
+        size = size.boundedTo(screen->availableSize());
+    dialog.resize(size);
+}
 
 int area(const QWidget *window)
 {
@@ -100,6 +133,7 @@ QString QtDialogs::openFile(const FileRequest &request, QWidget *parent)
 {
     QFileDialog dialog(ownerFor(parent), request.caption, request.start, request.filter);
     keepAboveOthers(dialog);
+    fitColumns(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -111,6 +145,7 @@ QString QtDialogs::saveFile(const FileRequest &request, QWidget *parent)
 {
     QFileDialog dialog(ownerFor(parent), request.caption, request.start, request.filter);
     keepAboveOthers(dialog);
+    fitColumns(dialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

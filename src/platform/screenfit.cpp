@@ -31,6 +31,18 @@ QRect ScreenFit::fitted(const QRect &geometry, const QSize &minimum, const QRect
         size);
 }
 
+QPoint ScreenFit::beside(const QRect &anchor, const QSize &size, const QRect &available)
+{
+    const QPoint right(anchor.right() + 1, anchor.top());
+    const int left = qBound(available.left(), anchor.left(), available.right() + 1 - size.width());
+    for (const QPoint &place :
+        { right, QPoint(left, anchor.bottom() + 1), QPoint(left, anchor.top() - size.height()) }) {
+        if (available.contains(QRect(place, size)))
+            return place;
+    }
+    return right;
+}
+
 void ScreenFit::fit(QWidget *window)
 {
     const QRect frame = window->frameGeometry();

@@ -17,6 +17,11 @@ public:
     /// Where a window at `geometry` goes within `available`, no smaller than `minimum`.
     static QRect fitted(const QRect &geometry, const QSize &minimum, const QRect &available);
 
+    /// Where a window of `size` goes beside the window at `anchor` without covering it: at its right edge,
+    /// else below it, else above it, shifted sideways to stay within `available`; at the right edge when
+    /// none of these has room.
+    static QPoint beside(const QRect &anchor, const QSize &size, const QRect &available);
+
     /// Fits the window now.
     static void fit(QWidget *window);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program at home on the desktop: its windows carry its class and icon, a box opens above the
 # editor's preview that stays on top, a second start brings back a minimised clock, a reminder leaves the
-# keyboard with the window being typed into, and at 144 dpi on a 1024 x 768 screen every window opens
-# whole on the screen.
+# keyboard with the window being typed into, and at 144 and 192 dpi on a 1024 x 768 screen every window
+# opens whole on the screen.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 data_dir="$(dirname "$0")/../../data"
@@ -99,11 +99,8 @@ check "the second start brings the minimised clock back" wait_for 10 normal
 kill -TERM "$CLOCK_PID"
 check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
 
-# At 144 dpi the 1024 x 768 screen is 683 x 512 logical pixels: every window opens whole on it.
-announce_dpi 144
-make_program_folder
-start_clock
-require "144 dpi: the clock window appears" wait_for 15 clock_visible
+# At 144 and 192 dpi the 1024 x 768 screen is 683 x 512 or 512 x 384 logical pixels: every window opens
+# whole on it.
 # whole WINDOW: the window lies on the screen, within a device pixel of rounding.
 whole() {
     local x y w h
@@ -114,13 +111,29 @@ task_window() { xdotool search --onlyvisible --name '^日历工具框$' 2>/dev/n
 task_shown() { [ -n "$(task_window)" ]; }
 # "日历工具" is the menu's fourth entry.
 open_calendar() { click_clock_menu_entry 4 && wait_for 3 task_shown; }
-require "144 dpi: 日历工具 opens" wait_for 30 open_calendar
-check "144 dpi: the calendar tool lies whole on the screen ($(geometry_of "$(task_window)"))" \
-    wait_for 5 whole "$(task_window)"
-screenshot calendar-144dpi > /dev/null
-require "144 dpi: 编辑外观 opens" wait_for 30 open_editor
-wait_for 10 shown 预览窗口 || true
-check "144 dpi: the options window lies whole on the screen" wait_for 5 whole "$(named_window 时钟设置)"
-check "144 dpi: the preview lies whole on the screen" wait_for 5 whole "$(named_window 预览窗口)"
-screenshot editor-144dpi > /dev/null
+for dpi in 144 192; do
+    announce_dpi "$dpi"
+    make_program_folder
+    make_database
+    add_plans <<'SQL'
+('2026-12-14', '09:00:25.000', '任务提醒', '执行一次', '喝茶', '', '未执行', '')
+SQL
+    start_clock '2026-12-14 09:00:00'
+    require "$dpi dpi: the clock window appears" wait_for 15 clock_visible
+    require "$dpi dpi: 日历工具 opens" wait_for 30 open_calendar
+    check "$dpi dpi: the calendar tool lies whole on the screen ($(geometry_of "$(task_window)"))" \
+        wait_for 5 whole "$(task_window)"
+    screenshot "calendar-${dpi}dpi" > /dev/null
+    require "$dpi dpi: 编辑外观 opens" wait_for 30 open_editor
+    wait_for 10 shown 预览窗口 || true
+    check "$dpi dpi: the options window lies whole on the screen" wait_for 5 whole "$(named_window 时钟设置)"
+    check "$dpi dpi: the preview lies whole on the screen" wait_for 5 whole "$(named_window 预览窗口)"
+    screenshot "editor-${dpi}dpi" > /dev/null
+    require "$dpi dpi: the reminder window comes up" wait_for 40 shown 'Morvane提醒您：'
+    check "$dpi dpi: the reminder window lies whole on the screen" \
+        wait_for 5 whole "$(named_window 'Morvane提醒您：')"
+    screenshot "reminder-${dpi}dpi" > /dev/null
+    kill -TERM "$CLOCK_PID"
+    check "$dpi dpi: the clock ends" wait_for 10 process_ended "$CLOCK_PID"
+done
 finish

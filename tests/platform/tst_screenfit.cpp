@@ -39,6 +39,28 @@ private slots:
         QCOMPARE(ScreenFit::fitted(geometry, minimum, area), expected);
     }
 
+    void beside_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("expected");
+        // The options window in the middle of a 1024 x 744 work area.
+        const QRect editor(346, 259, 332, 250);
+        QTest::newRow("room at the right edge") << editor << QSize(130, 73) << QPoint(678, 259);
+        QTest::newRow("too wide: below, shifted to stay on the screen")
+            << editor << QSize(1024, 73) << QPoint(0, 509);
+        QTest::newRow("too wide and too tall below: above") << editor << QSize(600, 240) << QPoint(346, 19);
+        QTest::newRow("no room anywhere: at the right edge")
+            << editor << QSize(1024, 744) << QPoint(678, 259);
+    }
+    void beside()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, expected);
+        QCOMPARE(ScreenFit::beside(anchor, size, QRect(0, 0, 1024, 744)), expected);
+    }
+
     void aWindowShownPastTheScreenIsFittedIn()
     {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

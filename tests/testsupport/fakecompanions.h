@@ -86,7 +86,11 @@ public:
     {
         m_created.append(name);
         m_clock = &clock;
-        return std::make_unique<FakeCompanion>(name, &m_log);
+        auto window = std::make_unique<FakeCompanion>(name, &m_log);
+        // The preview is the clock's size, with room for it at the options window's right edge.
+        if (name == QLatin1String("preview"))
+            window->m_geometry.setSize(QSize(130, 73));
+        return window;
     }
 
     QStringList m_log;

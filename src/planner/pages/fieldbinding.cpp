@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
+#include <utility>
 
 FieldBinding::FieldBinding(QObject *parent)
     : QObject(parent)
@@ -37,6 +38,30 @@ void FieldBinding::setCursor(TableCursor *cursor)
 void FieldBinding::add(QWidget *editor, const QString &field, Kind kind)
 {
     m_bindings.append({ editor, field, kind, {} });
+    // What the user types goes into the row being added or edited at once, so the grid shows it as it is
+    // typed; what load() shows is no change of the user's.
+    const auto typed = [this] {
+        if (!m_loading && m_cursor && m_cursor->state() != TableCursor::State::Browse)
+            store();
+    };
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Amount:
+        connect(static_cast<QLineEdit *>(editor), &QLineEdit::textEdited, this, typed);
+        break;
+    case Kind::Memo:
+        connect(static_cast<QPlainTextEdit *>(editor), &QPlainTextEdit::textChanged, this, typed);
+        break;
+    case Kind::Combo:
+        connect(static_cast<QComboBox *>(editor), &QComboBox::activated, this, typed);
+        break;
+    case Kind::Date:
+        connect(static_cast<QDateEdit *>(editor), &QDateEdit::dateChanged, this, typed);
+        break;
+    case Kind::Time:
+        connect(static_cast<QTimeEdit *>(editor), &QTimeEdit::timeChanged, this, typed);
+        break;
+    }
 }
 
 void FieldBinding::addText(QLineEdit *editor, const QString &field)
@@ -132,10 +157,12 @@ void FieldBinding::load()
 {
     const bool hasRow = m_cursor && m_cursor->isOpen()
         && (m_cursor->count() > 0 || m_cursor->state() != TableCursor::State::Browse);
+    const bool wasLoading = std::exchange(m_loading, true);
     for (Binding &binding : m_bindings) {
         show(binding, hasRow ? m_cursor->value(binding.field) : QVariant());
         binding.shown = editorValue(binding);
     }
+    m_loading = wasLoading;
 }
 
 QVariant FieldBinding::merged(const Binding &binding, const QVariant &value) const

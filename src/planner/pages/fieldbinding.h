@@ -14,7 +14,8 @@ class QWidget;
 class TableCursor;
 
 /// Editors bound to fields of a cursor's current row. They show the row whenever the cursor moves, posts or
-/// cancels, and store() writes back what the user changed into the pending row before it is posted.
+/// cancels; what the user changes goes into the pending row as it is typed, and store() writes back the
+/// rest before the row is posted.
 /// A date editor and a time editor may share one date-time field, each holding its part.
 class FieldBinding : public QObject
 {
@@ -66,4 +67,5 @@ private:
     TableCursor *m_cursor = nullptr;
     QList<QMetaObject::Connection> m_connections;
     QList<Binding> m_bindings;
+    bool m_loading = false;
 };

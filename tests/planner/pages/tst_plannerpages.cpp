@@ -69,6 +69,7 @@ private slots:
     void editorsShowNothingWithoutARow();
     void theGridShowsARowBeingAdded_data();
     void theGridShowsARowBeingAdded();
+    void theGridFollowsTheFieldsAsTheyAreTyped();
 };
 
 void TstPlannerPages::creationShowsTheCalendarOfThisYear()
@@ -747,3 +748,25 @@ void TstPlannerPages::theGridShowsARowBeingAdded()
 
 QTEST_MAIN(TstPlannerPages)
 #include "tst_plannerpages.moc"
+
+void TstPlannerPages::theGridFollowsTheFieldsAsTheyAreTyped()
+{
+    PlannerPagesFixture f;
+    f.tabs.setCurrentIndex(1);
+    f.click("PlanAppendButton");
+    QAbstractItemModel *model = f.find<QTableView>("PlanGrid")->model();
+    const TableDefinition &plans = TableDefinition::plans();
+    const int name = plans.fieldIndex(QStringLiteral("名称"));
+    const int time = plans.fieldIndex(QStringLiteral("时间"));
+    QCOMPARE(model->index(0, name).data().toString(), QStringLiteral("新建任务"));
+
+    auto *edit = f.find<QLineEdit>("PlanNameEdit");
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Tea"));
+    QCOMPARE(model->index(0, name).data().toString(), QStringLiteral("Tea"));
+    f.setTime("PlanTimeEdit", QTime(16, 30));
+    QCOMPARE(model->index(0, time).data().toString(), QStringLiteral("16:30:00"));
+    // Nothing is posted until 确定.
+    QVERIFY(f.pages->planPage()->isPending());
+    QCOMPARE(f.planTable->count(), 0);
+}
