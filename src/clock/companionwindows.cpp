@@ -1,5 +1,9 @@
 #include "clock/companionwindows.h"
 
+#include "platform/heap.h"
+
+#include <QPixmapCache>
+
 std::unique_ptr<CompanionWindow> CompanionFactory::createTaskForm(ClockControl &)
 {
     return nullptr;
@@ -23,7 +27,11 @@ std::unique_ptr<CompanionWindow> CompanionFactory::createAlarmForm(ClockControl 
 CompanionWindows::CompanionWindows(ClockControl &clock, CompanionFactory *factory)
     : m_clock(clock)
     , m_factory(factory)
-{ }
+{
+    m_letGo.setSingleShot(true);
+    m_letGo.setInterval(0);
+    QObject::connect(&m_letGo, &QTimer::timeout, [this] { letGoOfClosed(); });
+}
 
 CompanionWindows::~CompanionWindows()
 {
@@ -52,6 +60,8 @@ void CompanionWindows::makeTaskForm()
     m_taskFormCreated = true;
     if (m_factory)
         m_taskForm = made(m_factory->createTaskForm(m_clock), &CompanionWindows::taskFormClosed);
+    if (m_taskForm && !m_taskState.isEmpty())
+        m_taskForm->restoreState(m_taskState);
 }
 
 void CompanionWindows::makeEditor()
@@ -63,6 +73,48 @@ void CompanionWindows::makeEditor()
         m_optionForm = made(m_factory->createOptionForm(m_clock), &CompanionWindows::optionFormClosed);
         m_prevForm = made(m_factory->createPrevForm(m_clock), &CompanionWindows::prevFormClosed);
     }
+    if (m_optionForm && !m_optionState.isEmpty())
+        m_optionForm->restoreState(m_optionState);
+    if (m_prevForm && !m_prevState.isEmpty())
+        m_prevForm->restoreState(m_prevState);
+}
+
+void CompanionWindows::letGoOfClosed()
+{
+    const bool taskFormGone = letGoOfTaskForm();
+    const bool editorGone = letGoOfEditor();
+    if (!taskFormGone && !editorGone)
+        return;
+    // The style's pictures of the controls just destroyed (frames, tabs, buttons) would stay cached for
+    // the rest of the day; the clock's face does not draw from that cache.
+    QPixmapCache::clear();
+    // What the windows held is free now; the allocator keeps most of it until told.
+    Heap::releaseUnused();
+}
+
+bool CompanionWindows::letGoOfTaskForm()
+{
+    if (!m_taskForm || m_taskShown || m_taskForm->isShown() || m_taskForm->isPending())
+        return false;
+    m_taskState = m_taskForm->saveState();
+    m_taskForm.reset();
+    m_taskFormCreated = false;
+    return true;
+}
+
+bool CompanionWindows::letGoOfEditor()
+{
+    if (!m_optionForm || m_optionShown || m_optionForm->isShown() || m_optionForm->isPending())
+        return false;
+    if (m_prevForm && (m_prevForm->isShown() || m_prevForm->isPending()))
+        return false;
+    m_optionState = m_optionForm->saveState();
+    m_prevState = m_prevForm ? m_prevForm->saveState() : QByteArray();
+    // The options window drives the preview; it goes first.
+    m_optionForm.reset();
+    m_prevForm.reset();
+    m_editorCreated = false;
+    return true;
 }
 
 CompanionWindow *CompanionWindows::alarmForm()
@@ -142,6 +194,7 @@ void CompanionWindows::optionFormClosed()
     // The editor's close handler closes its preview as well.
     m_optionShown = false;
     closePreview();
+    m_letGo.start();
 }
 
 void CompanionWindows::prevFormClosed()
@@ -152,4 +205,5 @@ void CompanionWindows::prevFormClosed()
 void CompanionWindows::taskFormClosed()
 {
     m_taskShown = false;
+    m_letGo.start();
 }
