@@ -3,6 +3,7 @@
 #include "platform/heap.h"
 
 #include <QPixmapCache>
+#include <QtGui/private/qfont_p.h>
 
 std::unique_ptr<CompanionWindow> CompanionFactory::createTaskForm(ClockControl &)
 {
@@ -31,6 +32,9 @@ CompanionWindows::CompanionWindows(ClockControl &clock, CompanionFactory *factor
     m_letGo.setSingleShot(true);
     m_letGo.setInterval(0);
     QObject::connect(&m_letGo, &QTimer::timeout, [this] { letGoOfClosed(); });
+    m_releaseCaches.setSingleShot(true);
+    m_releaseCaches.setInterval(ReleaseDelay);
+    QObject::connect(&m_releaseCaches, &QTimer::timeout, [this] { releaseCaches(); });
 }
 
 CompanionWindows::~CompanionWindows()
@@ -83,11 +87,22 @@ void CompanionWindows::letGoOfClosed()
 {
     const bool taskFormGone = letGoOfTaskForm();
     const bool editorGone = letGoOfEditor();
-    if (!taskFormGone && !editorGone)
-        return;
+    if (taskFormGone || editorGone)
+        m_releaseCaches.start();
+}
+
+void CompanionWindows::releaseCaches()
+{
     // The style's pictures of the controls just destroyed (frames, tabs, buttons) would stay cached for
     // the rest of the day; the clock's face does not draw from that cache.
     QPixmapCache::clear();
+    // Qt's font cache keeps every font engine it made, with its glyph images and the font file it maps,
+    // for as long as the program runs unless the cache outgrows a few megabytes: the windows' captions
+    // (CJK faces, bold tabs and titles) would stay. The cache is replaced by an empty one rather than
+    // emptied: a font still alive (the clock face's, the menu's) then finds its engines stale at its next
+    // use and looks them up in the new cache, where the next release reaches them; an emptied cache would
+    // leave such a font holding the engines it loads next, out of every later release's reach.
+    QFontCache::cleanup();
     // What the windows held is free now; the allocator keeps most of it until told.
     Heap::releaseUnused();
 }

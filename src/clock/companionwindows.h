@@ -64,6 +64,8 @@ private:
     void letGoOfClosed();
     bool letGoOfTaskForm();
     bool letGoOfEditor();
+    /// Empties Qt's caches of what the windows drew and gives freed memory back to the system.
+    void releaseCaches();
 
     ClockControl &m_clock;
     CompanionFactory *m_factory;
@@ -83,4 +85,8 @@ private:
     QByteArray m_prevState;
     // A window's close handler reports the close from inside the window; it goes once that has returned.
     QTimer m_letGo;
+    // Some of a window's parts go later than the window (deleted from the event loop) and hold fonts and
+    // pictures until then; the caches are emptied once they are gone.
+    QTimer m_releaseCaches;
+    static constexpr int ReleaseDelay = 500;
 };
