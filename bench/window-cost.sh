@@ -60,7 +60,7 @@ resident_by_mapping > "$E2E_WORK/menu.smaps"
 measure "calendar tool" 4 日历工具框
 measure "options window" 2 时钟设置
 measure "editor with preview" 3 时钟设置
-for round in 1 2 3; do
+for _ in 1 2 3; do
     for window in "4 日历工具框" "2 时钟设置" "3 时钟设置"; do
         read -r entry title <<< "$window"
         open_window "$entry" "$title"
