@@ -24,9 +24,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 # The libraries the program links come from dpkg-shlibdeps. What it loads at run time is named here: Qt's
 # SQLite driver and window-system plugin, and the event-sound library for the chimes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The clock empties Qt's font cache through Qt's private interface, which holds only for the Qt it was built
-# against (Debian's Qt libraries provide qt6-base-abi for that).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins, qt6-base-abi (= ${Qt6Gui_VERSION})")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libcanberra-pulse")
 include(CPack)
