@@ -5,8 +5,9 @@
 // Every opening runs in a fresh process, so that each is a real first opening, and each figure is the
 // median of several runs. Beside the wall time each run gives the CPU time the process spent, which the
 // other work on a shared machine does not inflate. Before the command the process makes and shows the
-// clock's menu, as the user's first click on the clock does, and that is measured too. Prints figures;
-// asserts nothing.
+// clock's menu, as the user's first click on the clock does, and that is measured too. Each window is
+// then closed, let go, and opened again, which makes it anew from what it showed. Prints figures; asserts
+// nothing.
 //
 // Usage: bench_firstopen [--runs N] [--rows N]   (QT_QPA_PLATFORM chooses the platform; offscreen by default)
 // For a profiler, one run alone: bench_firstopen --make FOLDER [--rows N], then
@@ -16,8 +17,10 @@
 #include "clock/companionwindows.h"
 #include "editor/editorwindows.h"
 #include "planner/logic/pageediting.h"
+#include "planner/pages/plannerpages.h"
 #include "planner/planalarms.h"
 #include "planner/store/plannerstore.h"
+#include "planner/store/tablecursor.h"
 #include "planner/store/tabledefinition.h"
 #include "planner/taskform.h"
 #include "testsupport/fakeclockcontrol.h"
@@ -174,9 +177,6 @@ int openOnce(int argc, char *argv[], const QString &which, const QString &folder
         auto *form = dynamic_cast<TaskForm *>(windows.taskForm());
         if (!form)
             return 1;
-        form->closeWindow();
-        QCoreApplication::processEvents();
-        printCost(costOf([&] { windows.showCalendar(); }, taskForm));
         // The ledger's tab, as the user's click on it.
         printCost(costOf(
             [&] {
@@ -184,9 +184,20 @@ int openOnce(int argc, char *argv[], const QString &which, const QString &folder
                 form->mainPage()->currentWidget()->repaint();
             },
             taskForm));
+        // Closed half-way down the ledger; the window is let go and made again on that row.
+        TableCursor *ledger = form->pages().moneyTable();
+        ledger->goTo(ledger->count() / 2);
+        form->closeWindow();
+        if (!QTest::qWaitFor([&] { return !windows.taskForm(); }, 5000))
+            return 1;
+        printCost(costOf([&] { windows.showCalendar(); }, taskForm));
     } else {
-        printCost(costOf([&] { windows.showOptionPage(OptionPage::Look); },
-            [&]() -> QWidget * { return dynamic_cast<QWidget *>(windows.prevForm()); }));
+        const auto preview = [&]() -> QWidget * { return dynamic_cast<QWidget *>(windows.prevForm()); };
+        printCost(costOf([&] { windows.showOptionPage(OptionPage::Look); }, preview));
+        windows.optionForm()->closeWindow();
+        if (!QTest::qWaitFor([&] { return !windows.optionForm(); }, 5000))
+            return 1;
+        printCost(costOf([&] { windows.showOptionPage(OptionPage::Look); }, preview));
     }
     std::printf("\n");
     return 0;
@@ -284,8 +295,9 @@ int main(int argc, char *argv[])
     std::printf("%-52s %-24s %s\n", "", "wall", "CPU");
     printFigures("clock menu, made and shown at the first click", calendar, 0);
     printFigures("calendar tool, first opening", calendar, 1);
-    printFigures("calendar tool, opened again", calendar, 2);
-    printFigures("calendar tool, ledger page first shown", calendar, 3);
+    printFigures("calendar tool, ledger page first shown", calendar, 2);
+    printFigures("calendar tool, made again on the ledger's middle row", calendar, 3);
     printFigures("options window with its preview, first opening", editor, 1);
+    printFigures("options window with its preview, made again", editor, 2);
     return 0;
 }

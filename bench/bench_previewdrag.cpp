@@ -2,7 +2,11 @@
 // from a list gives them: the control changes, its handler runs on the preview and the preview shows the
 // step. A step is timed until the preview has painted it and, on X11, until the server has taken what the
 // step sent and the program has handled the server's answers. Prints the median (and the mean, which
-// shows work that falls on every other step) in milliseconds per step for every control.
+// shows work that falls on every other step) in milliseconds per step for every control. The editor is made
+// by the clock's command as in the program; each control is measured on the first pair of windows and
+// again on a pair made anew after the first was closed and let go.
+#include "clock/companionwindows.h"
+#include "editor/editorwindows.h"
 #include "editor/fontbox.h"
 #include "editor/optionform.h"
 #include "editor/prevform.h"
@@ -83,10 +87,13 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<Background>("background");
         QTest::addColumn<bool>("keyColor");
+        QTest::addColumn<bool>("madeAgain");
 
         const auto row = [](const char *name, const char *control, Kind kind,
                              Background background = Background::Gradient, bool keyColor = false) {
-            QTest::newRow(name) << QString::fromLatin1(control) << kind << background << keyColor;
+            QTest::newRow(name) << QString::fromLatin1(control) << kind << background << keyColor << false;
+            QTest::newRow(qPrintable(QString::fromLatin1(name) + QStringLiteral(" made again")))
+                << QString::fromLatin1(control) << kind << background << keyColor << true;
         };
         row("ShowTitlebar", "ShowTitlebar", Kind::Check);
         row("FormWidth", "FormWidth", Kind::Number);
@@ -131,9 +138,13 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(Background, background);
         QFETCH(bool, keyColor);
+        QFETCH(bool, madeAgain);
 
         QTemporaryDir folder;
-        FakeClockControl clock;
+        FakeDialogs dialogs;
+        FakeTimeSource time;
+        EditorWindows editor(dialogs, ProgramFolder(folder.path()), time);
+        FakeClockControl clock(&editor);
         ClockAppearance look = BuiltInAppearance();
         look.FormWidth = 227;
         look.FormHeight = 75;
@@ -158,14 +169,15 @@ private slots:
             look.SizeFitToPic = true;
         }
         clock.m_look = look;
-        FakeDialogs dialogs;
-        FakeTimeSource time;
-        PrevForm preview;
-        OptionForm form(clock, preview, dialogs, ProgramFolder(folder.path()), time);
-        form.setPage(OptionPage::Look);
-        form.show();
-        preview.move(form.geometry().topRight() + QPoint(8, 0));
-        preview.show();
+        CompanionWindows &windows = clock.companions();
+        windows.showOptionPage(OptionPage::Look);
+        if (madeAgain) {
+            editor.optionForm()->close();
+            QVERIFY(QTest::qWaitFor([&] { return !editor.optionForm(); }));
+            windows.showOptionPage(OptionPage::Look);
+        }
+        OptionForm &form = *editor.optionForm();
+        PrevForm &preview = *editor.prevForm();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         if (background == Background::CentredPicture) {
             // The picture fits the window once; the drag then sizes it anew.
@@ -256,10 +268,10 @@ private slots:
 
     void cleanupTestCase()
     {
-        std::printf("\nPreview step on %s, ms per step\n%-24s %8s %8s %8s\n",
+        std::printf("\nPreview step on %s, ms per step\n%-36s %8s %8s %8s\n",
             qPrintable(QGuiApplication::platformName()), "control", "median", "mean", "worst");
         for (const Figures &f : m_figures) {
-            std::printf("%-24s %8.3f %8.3f %8.3f\n", qPrintable(f.row), f.median, f.mean, f.worst);
+            std::printf("%-36s %8.3f %8.3f %8.3f\n", qPrintable(f.row), f.median, f.mean, f.worst);
         }
         std::printf("\n");
         std::fflush(stdout);

@@ -85,3 +85,37 @@ make_plans() {
     wait "$first" 2>/dev/null || true
     [ "$2" -eq 0 ] || fill_plans "$1/Data.edb" "$2"
 }
+
+# The scripts that open the clock's windows through its menu, as a person does, use the end-to-end tests'
+# desktop (tests/e2e/lib.sh, sourced first) rather than a bare Xvfb: the menu needs a window manager.
+# use_test_desktop: those steps, for the program in build/bin; a step that fails ends the script without
+# the tests' complaint.
+use_test_desktop() {
+    export E2E_PROGRAM_BUILD_DIR=$PWD/build/bin LC_ALL=C.UTF-8
+    source tests/e2e/lib.sh
+    trap - ERR
+}
+
+# clock_on_test_desktop [START]: that desktop, a fresh program folder and home, and the clock started on
+# them (its wall clock at START, a libfaketime time, when given), shown and settled.
+clock_on_test_desktop() {
+    start_desktop
+    make_program_folder
+    export HOME="$E2E_WORK/home" XDG_CONFIG_HOME="$E2E_WORK/config" XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    start_clock "$@"
+    wait_for 15 clock_visible
+    sleep 3
+}
+
+# clock_kib KEY: the clock's memory of that kind (Rss, Pss) in KiB.
+clock_kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$CLOCK_PID/smaps_rollup"; }
+
+# open_window ENTRY TITLE: the clock menu's entry (1 更改外观, 2 系统设置, 3 编辑外观, 4 日历工具) until the
+# window titled TITLE shows. close_window TITLE: closed as the window manager's close button does.
+open_window() { click_clock_menu_entry "$1" && wait_for 10 shown "$2"; }
+close_window() {
+    wmctrl -c "$1" || true
+    wait_for 10 gone "$1"
+}

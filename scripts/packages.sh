@@ -1,6 +1,6 @@
 # Debian packages the clock needs, sourced by run.sh and test.sh.
 
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite
     qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-shape0-dev libcanberra-dev librsvg2-bin lld
     libical-dev)
 RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core libcanberra0 libcanberra-pulse

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QRect>
 #include <functional>
@@ -15,11 +16,20 @@ class CompanionWindow
 public:
     virtual ~CompanionWindow() = default;
     virtual void showWindow() = 0;
-    /// Closing only hides the window; it keeps its state.
+    /// Closes the window as its close button does (see CompanionWindows for what becomes of it then).
     virtual void closeWindow() = 0;
     virtual bool isShown() const = 0;
     virtual QRect frameGeometry() const = 0;
     virtual void placeAt(const QPoint &topLeft) = 0;
+
+    /// Whether letting the window go would lose something: a row being added or edited, or a box still
+    /// waiting for an answer. Such a window is kept when it closes.
+    virtual bool isPending() const { return false; }
+    /// A small record of what the window shows (its place, page, order, row, scroll), from which a window
+    /// made anew shows the same; empty where there is nothing to keep.
+    virtual QByteArray saveState() const { return {}; }
+    /// Called on a window just made, before it first shows, with what saveState() gave of its forerunner.
+    virtual void restoreState(const QByteArray &state) { Q_UNUSED(state); }
 
     /// Set by CompanionWindows when it makes the window; run by reportClosed().
     void setClosedHandler(std::function<void()> handler) { m_closedHandler = std::move(handler); }

@@ -1,9 +1,12 @@
 #include "clock/companionwindows.h"
 
+#include "platform/heap.h"
 #include "platform/screenfit.h"
 
 #include <QGuiApplication>
+#include <QPixmapCache>
 #include <QScreen>
+#include <QtGui/private/qfont_p.h>
 
 std::unique_ptr<CompanionWindow> CompanionFactory::createTaskForm(ClockControl &)
 {
@@ -28,7 +31,14 @@ std::unique_ptr<CompanionWindow> CompanionFactory::createAlarmForm(ClockControl 
 CompanionWindows::CompanionWindows(ClockControl &clock, CompanionFactory *factory)
     : m_clock(clock)
     , m_factory(factory)
-{ }
+{
+    m_letGo.setSingleShot(true);
+    m_letGo.setInterval(0);
+    QObject::connect(&m_letGo, &QTimer::timeout, [this] { letGoOfClosed(); });
+    m_releaseCaches.setSingleShot(true);
+    m_releaseCaches.setInterval(ReleaseDelay);
+    QObject::connect(&m_releaseCaches, &QTimer::timeout, [this] { releaseCaches(); });
+}
 
 CompanionWindows::~CompanionWindows()
 {
@@ -57,6 +67,8 @@ void CompanionWindows::makeTaskForm()
     m_taskFormCreated = true;
     if (m_factory)
         m_taskForm = made(m_factory->createTaskForm(m_clock), &CompanionWindows::taskFormClosed);
+    if (m_taskForm && !m_taskState.isEmpty())
+        m_taskForm->restoreState(m_taskState);
 }
 
 void CompanionWindows::makeEditor()
@@ -68,6 +80,59 @@ void CompanionWindows::makeEditor()
         m_optionForm = made(m_factory->createOptionForm(m_clock), &CompanionWindows::optionFormClosed);
         m_prevForm = made(m_factory->createPrevForm(m_clock), &CompanionWindows::prevFormClosed);
     }
+    if (m_optionForm && !m_optionState.isEmpty())
+        m_optionForm->restoreState(m_optionState);
+    if (m_prevForm && !m_prevState.isEmpty())
+        m_prevForm->restoreState(m_prevState);
+}
+
+void CompanionWindows::letGoOfClosed()
+{
+    const bool taskFormGone = letGoOfTaskForm();
+    const bool editorGone = letGoOfEditor();
+    if (taskFormGone || editorGone)
+        m_releaseCaches.start();
+}
+
+void CompanionWindows::releaseCaches()
+{
+    // The style's pictures of the controls just destroyed (frames, tabs, buttons) would stay cached for
+    // the rest of the day; the clock's face does not draw from that cache.
+    QPixmapCache::clear();
+    // Qt's font cache keeps every font engine it made, with its glyph images and the font file it maps,
+    // for as long as the program runs unless the cache outgrows a few megabytes: the windows' captions
+    // (CJK faces, bold tabs and titles) would stay. The cache is replaced by an empty one rather than
+    // emptied: a font still alive (the clock face's, the menu's) then finds its engines stale at its next
+    // use and looks them up in the new cache, where the next release reaches them; an emptied cache would
+    // leave such a font holding the engines it loads next, out of every later release's reach.
+    QFontCache::cleanup();
+    // What the windows held is free now; the allocator keeps most of it until told.
+    Heap::releaseUnused();
+}
+
+bool CompanionWindows::letGoOfTaskForm()
+{
+    if (!m_taskForm || m_taskShown || m_taskForm->isShown() || m_taskForm->isPending())
+        return false;
+    m_taskState = m_taskForm->saveState();
+    m_taskForm.reset();
+    m_taskFormCreated = false;
+    return true;
+}
+
+bool CompanionWindows::letGoOfEditor()
+{
+    if (!m_optionForm || m_optionShown || m_optionForm->isShown() || m_optionForm->isPending())
+        return false;
+    if (m_prevForm && (m_prevForm->isShown() || m_prevForm->isPending()))
+        return false;
+    m_optionState = m_optionForm->saveState();
+    m_prevState = m_prevForm ? m_prevForm->saveState() : QByteArray();
+    // The options window drives the preview; it goes first.
+    m_optionForm.reset();
+    m_prevForm.reset();
+    m_editorCreated = false;
+    return true;
 }
 
 CompanionWindow *CompanionWindows::alarmForm()
@@ -151,6 +216,7 @@ void CompanionWindows::optionFormClosed()
     // The editor's close handler closes its preview as well.
     m_optionShown = false;
     closePreview();
+    m_letGo.start();
 }
 
 void CompanionWindows::prevFormClosed()
@@ -161,4 +227,5 @@ void CompanionWindows::prevFormClosed()
 void CompanionWindows::taskFormClosed()
 {
     m_taskShown = false;
+    m_letGo.start();
 }

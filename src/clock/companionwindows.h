@@ -2,7 +2,9 @@
 
 #include "clock/companionwindow.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QTimer>
 #include <memory>
 
 /// The windows beside the clock and the rules by which the clock's menu shows, hides, places and reloads
@@ -10,6 +12,12 @@
 /// right (tag 2), the calendar tool (tag 3), never the editor and the calendar tool together. Each window is
 /// made through the factory by the first command that needs it (the options window and the preview
 /// together), the reminder window at the first reminder: a clock at rest carries none of them.
+///
+/// The clock runs all day and its windows are opened now and then, so the calendar tool and the editor do
+/// not stay once closed: a moment after one closes with nothing pending, it is let go with what it held
+/// (widgets, caches, the planner's cursors, the window's image on the display) and only a small record of
+/// what it showed is kept; the next command makes it again from that record. A window closed with a row
+/// under edit or a box unanswered is kept as it is, and let go at its next close with nothing pending.
 class CompanionWindows
 {
 public:
@@ -52,6 +60,12 @@ private:
     void closePreview();
     void makeTaskForm();
     void makeEditor();
+    /// Lets go of each of the calendar tool and the editor that is closed with nothing pending.
+    void letGoOfClosed();
+    bool letGoOfTaskForm();
+    bool letGoOfEditor();
+    /// Empties Qt's caches of what the windows drew and gives freed memory back to the system.
+    void releaseCaches();
 
     ClockControl &m_clock;
     CompanionFactory *m_factory;
@@ -65,4 +79,14 @@ private:
     bool m_optionShown = false;
     bool m_prevShown = false;
     bool m_taskShown = false;
+    // What the windows let go showed, for the next ones.
+    QByteArray m_taskState;
+    QByteArray m_optionState;
+    QByteArray m_prevState;
+    // A window's close handler reports the close from inside the window; it goes once that has returned.
+    QTimer m_letGo;
+    // Some of a window's parts go later than the window (deleted from the event loop) and hold fonts and
+    // pictures until then; the caches are emptied once they are gone.
+    QTimer m_releaseCaches;
+    static constexpr int ReleaseDelay = 500;
 };

@@ -4,13 +4,21 @@
 #include "editor/optionform.h"
 #include "editor/prevform.h"
 
+struct EditorWindows::Pair
+{
+    // The preview outlives the options window that drives it.
+    std::unique_ptr<PrevForm> preview;
+    std::unique_ptr<OptionForm> options;
+};
+
 namespace {
 
 class OptionFormWindow : public EditorCompanion
 {
 public:
-    explicit OptionFormWindow(OptionForm &form)
-        : m_form(form)
+    OptionFormWindow(std::shared_ptr<EditorWindows::Pair> pair)
+        : m_pair(std::move(pair))
+        , m_form(*m_pair->options)
     {
         QObject::connect(&m_form, &OptionForm::closed, &m_form, [this] { reportClosed(); });
     }
@@ -30,17 +38,22 @@ public:
     void setPage(OptionPage page) override { m_form.setPage(page); }
     /// The preview shows the time; the options window has none.
     void tick(const QDateTime &) override { }
+    bool isPending() const override { return m_form.isPending(); }
+    QByteArray saveState() const override { return m_form.saveState(); }
+    void restoreState(const QByteArray &state) override { m_form.restoreState(state); }
 
 private:
+    std::shared_ptr<EditorWindows::Pair> m_pair;
     OptionForm &m_form;
 };
 
 class PrevFormWindow : public EditorCompanion
 {
 public:
-    PrevFormWindow(PrevForm &preview, const OptionForm &editor)
-        : m_preview(preview)
-        , m_editor(editor)
+    explicit PrevFormWindow(std::shared_ptr<EditorWindows::Pair> pair)
+        : m_pair(std::move(pair))
+        , m_preview(*m_pair->preview)
+        , m_editor(*m_pair->options)
     { }
 
     void showWindow() override { m_preview.show(); }
@@ -62,6 +75,7 @@ public:
     }
 
 private:
+    std::shared_ptr<EditorWindows::Pair> m_pair;
     PrevForm &m_preview;
     const OptionForm &m_editor;
     TimeFormatter m_formatter;
@@ -77,22 +91,36 @@ EditorWindows::EditorWindows(Dialogs &dialogs, const ProgramFolder &folder, Time
 
 EditorWindows::~EditorWindows() = default;
 
-void EditorWindows::make(ClockControl &clock)
+std::shared_ptr<EditorWindows::Pair> EditorWindows::made(ClockControl &clock)
 {
-    if (m_optionForm)
-        return;
-    m_prevForm = std::make_unique<PrevForm>();
-    m_optionForm = std::make_unique<OptionForm>(clock, *m_prevForm, m_dialogs, m_folder, m_time);
+    std::shared_ptr<Pair> pair = m_pair.lock();
+    if (!pair) {
+        pair = std::make_shared<Pair>();
+        pair->preview = std::make_unique<PrevForm>();
+        pair->options = std::make_unique<OptionForm>(clock, *pair->preview, m_dialogs, m_folder, m_time);
+        m_pair = pair;
+    }
+    return pair;
 }
 
 std::unique_ptr<EditorCompanion> EditorWindows::createOptionForm(ClockControl &clock)
 {
-    make(clock);
-    return std::make_unique<OptionFormWindow>(*m_optionForm);
+    return std::make_unique<OptionFormWindow>(made(clock));
 }
 
 std::unique_ptr<EditorCompanion> EditorWindows::createPrevForm(ClockControl &clock)
 {
-    make(clock);
-    return std::make_unique<PrevFormWindow>(*m_prevForm, *m_optionForm);
+    return std::make_unique<PrevFormWindow>(made(clock));
+}
+
+OptionForm *EditorWindows::optionForm() const
+{
+    const std::shared_ptr<Pair> pair = m_pair.lock();
+    return pair ? pair->options.get() : nullptr;
+}
+
+PrevForm *EditorWindows::prevForm() const
+{
+    const std::shared_ptr<Pair> pair = m_pair.lock();
+    return pair ? pair->preview.get() : nullptr;
 }

@@ -13,29 +13,33 @@ class TimeSource;
 
 /// The appearance editor's two windows beside the clock: the options window and its preview. The clock's
 /// companion factory asks for them in that order; the options window is made together with the preview
-/// it drives, and each is handed to the clock as an EditorCompanion.
-class EditorWindows
+/// it drives, and each is handed to the clock as an EditorCompanion. The two windows live as long as the
+/// companions the clock holds: once the clock lets go of both, they are destroyed, and the next request
+/// makes a new pair. It is the clock's factory for these two windows (the program's factory hands them on).
+class EditorWindows : public CompanionFactory
 {
 public:
     EditorWindows(Dialogs &dialogs, const ProgramFolder &folder, TimeSource &time);
-    ~EditorWindows();
+    ~EditorWindows() override;
     EditorWindows(const EditorWindows &) = delete;
     EditorWindows &operator=(const EditorWindows &) = delete;
 
-    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock);
-    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock);
+    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock) override;
+    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock) override;
 
-    /// The windows, once made.
-    OptionForm *optionForm() const { return m_optionForm.get(); }
-    PrevForm *prevForm() const { return m_prevForm.get(); }
+    /// The windows while the clock holds them; null before they are made and after they were let go.
+    OptionForm *optionForm() const;
+    PrevForm *prevForm() const;
+
+    /// The two windows, owned together by the companions that show them.
+    struct Pair;
 
 private:
-    void make(ClockControl &clock);
+    std::shared_ptr<Pair> made(ClockControl &clock);
 
     Dialogs &m_dialogs;
     ProgramFolder m_folder;
     TimeSource &m_time;
-    // The preview outlives the options window that drives it.
-    std::unique_ptr<PrevForm> m_prevForm;
-    std::unique_ptr<OptionForm> m_optionForm;
+    // Owned by the two companions together.
+    std::weak_ptr<Pair> m_pair;
 };

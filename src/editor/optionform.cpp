@@ -11,11 +11,14 @@
 #include "platform/programfolder.h"
 #include "platform/screenfit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDataStream>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIODevice>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -505,6 +508,40 @@ OptionPage OptionForm::page() const
 {
     return m_clockOptionControl->currentIndex() == int(OptionPage::Look) ? OptionPage::Look
                                                                          : OptionPage::General;
+}
+
+bool OptionForm::isPending() const
+{
+    // Every box goes through Dialogs and is modal; while one is open, a handler of this window may be
+    // waiting for it.
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+QByteArray OptionForm::saveState() const
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << m_placed << pos() << qint32(m_clockOptionControl->currentIndex())
+        << qint32(m_lookStyleOptionControl->currentIndex());
+    return state;
+}
+
+void OptionForm::restoreState(const QByteArray &state)
+{
+    QDataStream in(state);
+    bool placed = false;
+    QPoint position;
+    qint32 page = 0;
+    qint32 lookTab = 0;
+    in >> placed >> position >> page >> lookTab;
+    if (in.status() != QDataStream::Ok)
+        return;
+    if (placed) {
+        m_placed = true;
+        move(position);
+    }
+    m_clockOptionControl->setCurrentIndex(page);
+    m_lookStyleOptionControl->setCurrentIndex(lookTab);
 }
 
 QString OptionForm::timeFormat() const

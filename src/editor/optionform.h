@@ -46,6 +46,11 @@ public:
 
     void setPage(OptionPage page);
     OptionPage page() const;
+    /// A box the window opened is waiting for an answer; letting the window go would pull it from under it.
+    bool isPending() const;
+    /// Where the window stands and which page and look tab it shows, for a window made anew.
+    QByteArray saveState() const;
+    void restoreState(const QByteArray &state);
     /// The text of the time-format box, which the preview's time text follows.
     QString timeFormat() const;
 

@@ -11,7 +11,10 @@
 #include "platform/dialogs.h"
 #include "platform/screenfit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDataStream>
+#include <QIODevice>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -199,9 +202,40 @@ void TaskForm::placeAt(const QPoint &topLeft)
     move(topLeft);
 }
 
+bool TaskForm::isPending() const
+{
+    // A box of the window's (every one goes through Dialogs and is modal) may be waiting for an answer
+    // with a handler of the window beneath it.
+    return m_pages->isPending() || QApplication::activeModalWidget() != nullptr;
+}
+
+QByteArray TaskForm::saveState() const
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << geometry() << m_pages->saveState();
+    return state;
+}
+
+void TaskForm::restoreState(const QByteArray &state)
+{
+    QDataStream in(state);
+    QRect place;
+    QByteArray pages;
+    in >> place >> pages;
+    if (in.status() != QDataStream::Ok)
+        return;
+    if (place.isValid()) {
+        move(place.topLeft());
+        resize(place.size().expandedTo(minimumSize()));
+    }
+    m_pages->restoreState(pages);
+}
+
 void TaskForm::closeEvent(QCloseEvent *event)
 {
-    // Closing only hides: the store, the scheduler and any row under edit live on.
+    // Closing hides the window; the clock lets it go a moment later unless a row is under edit. The
+    // store and the scheduler are not the window's and live on either way.
     event->accept();
     reportClosed();
 }

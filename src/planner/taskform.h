@@ -28,10 +28,10 @@ struct PlannerServices
     const SettingsStore *settings = nullptr;
 };
 
-/// The calendar tool window. Once made it lives as long as the program, hidden when closed. The planner's
-/// file and its scheduler are not its own: they fire plans from the program's start, whether or not this
-/// window was ever made; it shows them. Its pages are added to its tabs (MainPage) by the tools that fill
-/// them.
+/// The calendar tool window. The clock lets it go when it is closed with no row under edit and makes it
+/// again from its saved state at the next command. The planner's file and its scheduler are not its own: they
+/// fire plans from the program's start, whether or not this window was ever made; it shows them. Its pages
+/// are added to its tabs (MainPage) by the tools that fill them.
 class TaskForm : public QWidget, public CompanionWindow
 {
     Q_OBJECT
@@ -47,6 +47,9 @@ public:
     bool isShown() const override;
     QRect frameGeometry() const override;
     void placeAt(const QPoint &topLeft) override;
+    bool isPending() const override;
+    QByteArray saveState() const override;
+    void restoreState(const QByteArray &state) override;
 
     /// Adds a page to the tabs; returns its index.
     int addPage(QWidget *page, const QString &caption);

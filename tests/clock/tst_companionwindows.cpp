@@ -71,6 +71,74 @@ private slots:
         QCOMPARE(factory.m_log, QStringList { QStringLiteral("task show") });
     }
 
+    void aWindowClosedWithNothingPendingIsLetGoAndMadeAgainWithItsState()
+    {
+        FakeCompanionFactory factory;
+        FakeClockControl clock(&factory);
+        CompanionWindows &windows = clock.companions();
+        windows.showCalendar();
+        fake(windows.taskForm())->m_state = "ledger row 7";
+        fake(windows.taskForm())->closeByUser();
+        // Not from inside its own close handler: a moment later.
+        QVERIFY(windows.taskForm());
+        QTRY_VERIFY(!windows.taskForm());
+        factory.m_log.clear();
+        windows.showCalendar();
+        QCOMPARE(factory.m_created.count(QStringLiteral("task")), 2);
+        QCOMPARE(factory.m_log,
+            (QStringList { QStringLiteral("task restore ledger row 7"), QStringLiteral("task show") }));
+    }
+
+    void theEditorIsLetGoWithItsPreview()
+    {
+        FakeCompanionFactory factory;
+        FakeClockControl clock(&factory);
+        CompanionWindows &windows = clock.companions();
+        windows.showOptionPage(OptionPage::Look);
+        fake(windows.optionForm())->m_state = "look tab 3";
+        // The calendar command closes the editor; both of its windows go.
+        windows.showCalendar();
+        QTRY_VERIFY(!windows.optionForm() && !windows.prevForm());
+        QVERIFY(windows.taskForm());
+        factory.m_log.clear();
+        windows.showOptionPage(OptionPage::Look);
+        QVERIFY(factory.m_log.contains(QStringLiteral("option restore look tab 3")));
+        QVERIFY(factory.m_log.contains(QStringLiteral("preview show")));
+    }
+
+    void aWindowWithSomethingPendingIsKeptUntilItsNextCleanClose()
+    {
+        FakeCompanionFactory factory;
+        FakeClockControl clock(&factory);
+        CompanionWindows &windows = clock.companions();
+        windows.showCalendar();
+        CompanionWindow *kept = windows.taskForm();
+        fake(kept)->m_pending = true;
+        fake(kept)->closeByUser();
+        QTest::qWait(50);
+        QCOMPARE(windows.taskForm(), kept);
+        // Shown again, it is the same window; closed with nothing pending, it goes.
+        windows.showCalendar();
+        QCOMPARE(factory.m_created.count(QStringLiteral("task")), 1);
+        fake(kept)->m_pending = false;
+        fake(kept)->closeByUser();
+        QTRY_VERIFY(!windows.taskForm());
+    }
+
+    void aWindowShownAgainBeforeItGoesIsKept()
+    {
+        FakeCompanionFactory factory;
+        FakeClockControl clock(&factory);
+        CompanionWindows &windows = clock.companions();
+        windows.showCalendar();
+        CompanionWindow *first = windows.taskForm();
+        fake(first)->closeByUser();
+        windows.showCalendar();
+        QTest::qWait(50);
+        QCOMPARE(windows.taskForm(), first);
+        QVERIFY(windows.taskShown());
+    }
+
     void previewTicksOnlyWhileShown()
     {
         FakeCompanionFactory factory;

@@ -6,37 +6,19 @@
 #include "testsupport/fakeservices.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// The clock's factory as the shell builds it, for the editor's two windows.
-class EditorFactory : public CompanionFactory
-{
-public:
-    explicit EditorFactory(EditorWindows &windows)
-        : m_windows(windows)
-    { }
-    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock) override
-    {
-        return m_windows.createOptionForm(clock);
-    }
-    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock) override
-    {
-        return m_windows.createPrevForm(clock);
-    }
-
-private:
-    EditorWindows &m_windows;
-};
-
 struct Editor
 {
     Editor()
         : windows(dialogs, ProgramFolder(folder.path()), time)
-        , factory(windows)
-        , clock(&factory)
+        , clock(&windows)
     {
         clock.m_look = BuiltInAppearance();
     }
@@ -45,11 +27,12 @@ struct Editor
     FakeDialogs dialogs;
     FakeTimeSource time { QDateTime(QDate(2026, 12, 13), QTime(9, 8, 7)) };
     EditorWindows windows;
-    EditorFactory factory;
     FakeClockControl clock;
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(OptionPage)
 
 class TestEditorWindows : public QObject
 {
@@ -88,6 +71,58 @@ private slots:
         QVERIFY(!e.clock.companions().optionShown());
         QVERIFY(!e.clock.companions().prevShown());
         QVERIFY(!e.windows.prevForm()->isVisible());
+    }
+
+    void anEditorMadeAgainShowsWhatItShowed_data()
+    {
+        QTest::addColumn<OptionPage>("page");
+        QTest::addColumn<int>("lookTab");
+        QTest::newRow("general") << OptionPage::General << 0;
+        QTest::newRow("look, text position") << OptionPage::Look << 5;
+    }
+
+    void anEditorMadeAgainShowsWhatItShowed()
+    {
+        QFETCH(OptionPage, page);
+        QFETCH(int, lookTab);
+        Editor e;
+        CompanionWindows &windows = e.clock.companions();
+        windows.showOptionPage(page);
+        QPointer<OptionForm> first = e.windows.optionForm();
+        QPointer<PrevForm> firstPreview = e.windows.prevForm();
+        first->move(150, 90);
+        first->findChild<QTabWidget *>(QStringLiteral("LookStyleOptionControl"))->setCurrentIndex(lookTab);
+
+        first->close();
+        QTRY_VERIFY(!first && !firstPreview);
+        QVERIFY(!windows.optionForm() && !windows.prevForm());
+
+        windows.showOptionPage(page);
+        OptionForm *again = e.windows.optionForm();
+        QVERIFY(again && again->isVisible());
+        QCOMPARE(again->page(), page);
+        QCOMPARE(again->pos(), QPoint(150, 90));
+        QCOMPARE(again->findChild<QTabWidget *>(QStringLiteral("LookStyleOptionControl"))->currentIndex(),
+            lookTab);
+        QCOMPARE(e.windows.prevForm()->isVisible(), page == OptionPage::Look);
+        if (page == OptionPage::Look) {
+            const QRect editor = again->frameGeometry();
+            QCOMPARE(e.windows.prevForm()->pos(), QPoint(editor.left() + editor.width(), editor.top()));
+        }
+    }
+
+    void anEditorClosedUnderAnOpenBoxIsKept()
+    {
+        Editor e;
+        e.clock.companions().showOptionPage(OptionPage::Look);
+        OptionForm *form = e.windows.optionForm();
+        QDialog box(form);
+        box.setModal(true);
+        box.show();
+        form->close();
+        QTest::qWait(50);
+        QCOMPARE(e.windows.optionForm(), form);
+        QVERIFY(e.clock.companions().optionForm() && e.clock.companions().prevForm());
     }
 
     void generalPageClosesThePreview()

@@ -42,6 +42,13 @@ public:
         record(QStringLiteral("page %1").arg(m_page));
     }
     void tick(const QDateTime &) override { ++m_ticks; }
+    bool isPending() const override { return m_pending; }
+    QByteArray saveState() const override { return m_state; }
+    void restoreState(const QByteArray &state) override
+    {
+        m_state = state;
+        record(QStringLiteral("restore ") + QString::fromUtf8(state));
+    }
 
     /// The user closes the window with its close button.
     void closeByUser()
@@ -58,6 +65,9 @@ public:
     int m_page = -1;
     int m_ticks = 0;
     QRect m_geometry { 100, 80, 400, 300 };
+    /// What isPending() and saveState() answer.
+    bool m_pending = false;
+    QByteArray m_state;
 };
 
 /// Makes FakeCompanions named "task", "option", "preview" and "alarm", listing each name in m_created, and

@@ -25,10 +25,11 @@ public:
     /// The calendar at a position, 0 to 11, left to right and then down.
     MonthCalendar *calendar(int index) const { return m_calendars.at(index); }
     QDate selectedDate() const { return m_selected; }
+    /// Marks the day clicked.
+    void select(const QDate &date);
 
 private:
     void moveBy(int months);
-    void select(const QDate &date);
 
     QList<MonthCalendar *> m_calendars;
     int m_startYear = 2000;

@@ -15,9 +15,13 @@
 #include "platform/dialogs.h"
 #include "platform/timesource.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 namespace {
 const QString NoteOrder = QStringLiteral("日期时间");
@@ -119,6 +123,65 @@ TablePage *PlannerPages::currentPage() const
 void PlannerPages::start()
 {
     m_mainPage->setCurrentIndex(int(PlannerPage::Calendar));
+}
+
+QList<TablePage *> PlannerPages::tablePages() const
+{
+    return { m_planPage, m_notePage, m_moneyPage };
+}
+
+bool PlannerPages::isPending() const
+{
+    const QList<TablePage *> pages = tablePages();
+    return std::any_of(pages.begin(), pages.end(), [](TablePage *page) { return page && page->isPending(); });
+}
+
+QByteArray PlannerPages::saveState() const
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << qint32(m_mainPage->currentIndex()) << qint32(m_calendar->startYear())
+        << qint32(m_calendar->startMonth()) << m_calendar->selectedDate();
+    // A table left closed (the notes and the ledger while another page shows) opens afresh on entry.
+    for (TablePage *page : tablePages()) {
+        const bool open = page && page->cursor() && page->cursor()->isOpen();
+        out << open;
+        if (open)
+            out << page->view();
+    }
+    return state;
+}
+
+void PlannerPages::restoreState(const QByteArray &state)
+{
+    QDataStream in(state);
+    qint32 index = 0;
+    qint32 year = 0;
+    qint32 month = 0;
+    QDate selected;
+    in >> index >> year >> month >> selected;
+    QList<std::optional<TablePage::View>> views;
+    for (int i = 0; i < tablePages().size(); ++i) {
+        bool open = false;
+        in >> open;
+        TablePage::View view;
+        if (open)
+            in >> view;
+        views.append(open ? std::optional(view) : std::nullopt);
+    }
+    if (in.status() != QDataStream::Ok)
+        return;
+    // Entering the page opens its table in the page's own order, as a click on its tab does.
+    m_mainPage->setCurrentIndex(index);
+    if (year >= 1 && month >= 1 && month <= 12)
+        m_calendar->setStart(year, month);
+    if (selected.isValid())
+        m_calendar->select(selected);
+    const QList<TablePage *> pages = tablePages();
+    for (int i = 0; i < pages.size(); ++i) {
+        if (pages.at(i) && views.at(i) && pages.at(i)->cursor() && pages.at(i)->cursor()->isOpen())
+            pages.at(i)->setView(*views.at(i));
+    }
 }
 
 void PlannerPages::watch(TableCursor *table)

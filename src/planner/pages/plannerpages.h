@@ -2,6 +2,7 @@
 
 #include "planner/pages/plannerpageservices.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <memory>
 
@@ -33,6 +34,13 @@ public:
     /// Shows the calendar page, as the window does when it is created.
     void start();
 
+    /// A row is being added or edited on one of the pages.
+    bool isPending() const;
+    /// The page shown, the calendar's months and what the table pages show of their open tables: what a
+    /// window made anew needs to show the same.
+    QByteArray saveState() const;
+    void restoreState(const QByteArray &state);
+
     void MainPageChange(int index);
     void SetPageEditing(bool editing);
     void TableAfterPostOrCancel();
@@ -59,6 +67,8 @@ private:
     template <typename Page> Page *madeIn(Page *&page, QWidget *sheet, TableCursor *table, const char *name);
     /// The table page on the tab that shows; null on the calendar.
     TablePage *currentPage() const;
+    /// The plan, note and ledger pages in that order, null where not made yet.
+    QList<TablePage *> tablePages() const;
 
     QTabWidget *m_mainPage;
     PlannerStore &m_store;

@@ -10,6 +10,7 @@
 #include "planner/store/tabledefinition.h"
 #include "platform/dialogs.h"
 
+#include <QDataStream>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 const QString TablePage::MessageCaption = QStringLiteral("提示");
@@ -106,6 +108,59 @@ void TablePage::setCursor(TableCursor *cursor)
         }
     }
     selectCurrentRow();
+}
+
+TablePage::View TablePage::view() const
+{
+    View view;
+    if (m_cursor) {
+        view.order = m_cursor->orderBy();
+        view.key = m_cursor->key();
+    }
+    view.titles = m_grid->horizontalHeader()->saveState();
+    view.verticalScroll = m_grid->verticalScrollBar()->value();
+    view.horizontalScroll = m_grid->horizontalScrollBar()->value();
+    return view;
+}
+
+void TablePage::setView(const View &view)
+{
+    m_grid->horizontalHeader()->restoreState(view.titles);
+    if (m_cursor && m_cursor->isOpen() && !isPending()) {
+        // The order first: it keeps the current row, which then moves to the one that was current.
+        if (view.order != m_cursor->orderBy())
+            m_cursor->setOrderBy(view.order);
+        if (view.key != 0)
+            m_cursor->findKey(view.key);
+    }
+    m_pendingScroll = QPoint(view.horizontalScroll, view.verticalScroll);
+}
+
+void TablePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The grid is shown and sized before its page, so its scroll bars have their ranges now.
+    if (m_pendingScroll) {
+        m_grid->horizontalScrollBar()->setValue(m_pendingScroll->x());
+        m_grid->verticalScrollBar()->setValue(m_pendingScroll->y());
+        m_pendingScroll.reset();
+    }
+}
+
+QDataStream &operator<<(QDataStream &out, const TablePage::View &view)
+{
+    return out << view.order << view.key << view.titles << qint32(view.verticalScroll)
+               << qint32(view.horizontalScroll);
+}
+
+QDataStream &operator>>(QDataStream &in, TablePage::View &view)
+{
+    qint32 vertical = 0;
+    qint32 horizontal = 0;
+    in >> view.order >> view.key >> view.titles >> vertical >> horizontal;
+    view.verticalScroll = vertical;
+    view.horizontalScroll = horizontal;
+    return in;
 }
 
 bool TablePage::isPending() const

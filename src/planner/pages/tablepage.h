@@ -5,8 +5,10 @@
 
 #include <QPushButton>
 #include <QWidget>
+#include <optional>
 
 class CursorTableModel;
+class QDataStream;
 class FieldBinding;
 class QDateEdit;
 class QGridLayout;
@@ -40,6 +42,22 @@ public:
 
     /// A row is being added or edited.
     bool isPending() const;
+
+    /// What the page shows of its table, kept while the window is let go.
+    struct View
+    {
+        QString order;
+        /// The current row's key; 0 for none.
+        qint64 key = 0;
+        /// The grid's column widths.
+        QByteArray titles;
+        int verticalScroll = 0;
+        int horizontalScroll = 0;
+    };
+    View view() const;
+    /// Orders the open table and goes to the row as in `view`; the grid scrolls as it was when the page
+    /// next shows, once it has its size.
+    void setView(const View &view);
     /// Enables the controls of browse mode or of edit mode.
     void setEditing(bool editing);
     /// The counter line from the table's row count and position.
@@ -54,6 +72,8 @@ signals:
     void editingStarted();
 
 protected:
+    void showEvent(QShowEvent *event) override;
+
     /// The message of the first check the row under edit fails, empty when it passes. The row holds what
     /// the editors show.
     virtual QString pendingCheck() const = 0;
@@ -132,4 +152,8 @@ private:
     PlannerPage m_page;
     QString m_prefix;
     bool m_selecting = false;
+    std::optional<QPoint> m_pendingScroll;
 };
+
+QDataStream &operator<<(QDataStream &out, const TablePage::View &view);
+QDataStream &operator>>(QDataStream &in, TablePage::View &view);
