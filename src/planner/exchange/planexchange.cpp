@@ -1,6 +1,7 @@
 #include "planner/exchange/planexchange.h"
 
 #include "planner/store/plannerstore.h"
+#include "planner/store/planrules.h"
 #include "planner/store/storeerror.h"
 #include "planner/store/tabledefinition.h"
 
@@ -213,7 +214,7 @@ std::optional<QHash<QString, qint64>> PlanExchange::keysByUid()
     return keys;
 }
 
-ImportSummary PlanExchange::importPlans(const QByteArray &data, bool allowActions)
+ImportSummary PlanExchange::importPlans(const QByteArray &data, bool allowActions, const QDateTime &now)
 {
     ImportSummary summary;
     const CalendarRead read = PlanCalendar::read(data);
@@ -249,6 +250,11 @@ ImportSummary PlanExchange::importPlans(const QByteArray &data, bool allowAction
     }
     QSqlQuery query(db);
     for (const CalendarPlan &incoming : read.plans) {
+        if (PlanRules::purgeAction(incoming.plan, now) == PlanRules::PurgeAction::Delete) {
+            summary.skipped.append(
+                { incoming.uid, incoming.plan.name, QStringLiteral("一次性的日程已经过去了") });
+            continue;
+        }
         const qint64 key = keys->value(incoming.uid);
         if (key != 0) {
             QSqlQuery stored(db);
