@@ -198,6 +198,22 @@ std::optional<QByteArray> PlanExchange::exportPlans(
     return calendar;
 }
 
+bool PlanExchange::removePlan(const QString &uid)
+{
+    if (!ensureUidTable())
+        return false;
+    QSqlQuery query(m_store.database());
+    query.prepare(QStringLiteral("DELETE FROM ") % quotedName(plans().name)
+        % QStringLiteral(" WHERE rowid IN (SELECT ") % keyColumn() % QStringLiteral(" FROM ") % uidTable()
+        % QStringLiteral(" WHERE ") % UidColumn % QStringLiteral(" = ?)"));
+    query.addBindValue(uid);
+    if (!query.exec())
+        return fail(StoreError::text(query.lastError()));
+    if (query.numRowsAffected() > 0)
+        m_store.notifyChanged(plans());
+    return true;
+}
+
 std::optional<QHash<QString, qint64>> PlanExchange::keysByUid()
 {
     QSqlQuery query(m_store.database());

@@ -52,6 +52,9 @@ public:
     /// would never fire, only be listed as missed at the next start.
     ImportSummary importPlans(const QByteArray &data, bool allowActions, const QDateTime &now);
 
+    /// Deletes the plan of the UID; true when there is none (any more).
+    bool removePlan(const QString &uid);
+
     /// Every plan with its UID, in key order; plans without a UID yet get one. Nothing on a store error.
     std::optional<QVector<CalendarPlan>> plansWithUids(const QVector<qint64> &keys = {});
 

@@ -36,6 +36,14 @@ QByteArray multiget(const QStringList &hrefs)
     return body;
 }
 
+// One spelling of a server's href, whatever form it came in (a whole URL, "%40" or "@"): its path,
+// decoded, then encoded again except for unreserved characters and slashes.
+QString canonicalHref(const QString &href)
+{
+    const QByteArray path = QUrl(href).path(QUrl::FullyEncoded).toLatin1();
+    return QString::fromLatin1(QUrl::toPercentEncoding(QUrl::fromPercentEncoding(path), "/"));
+}
+
 QString networkProblem(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -72,11 +80,11 @@ CalDavClient::CalDavClient(QNetworkAccessManager &network, const QUrl &collectio
 QString CalDavClient::hrefFor(const QString &uid) const
 {
     // Servers read an encoded slash as a slash; a UID of other characters is named by its digest.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._@-]{1,100}$"));
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,100}$"));
     const QString name = plain.match(uid).hasMatch()
         ? uid
         : QString::fromLatin1(QCryptographicHash::hash(uid.toUtf8(), QCryptographicHash::Sha256).toHex());
-    return m_collection.path(QUrl::FullyEncoded) + name + QStringLiteral(".ics");
+    return canonicalHref(m_collection.path(QUrl::FullyEncoded) + name + QStringLiteral(".ics"));
 }
 
 QNetworkRequest CalDavClient::request(const QString &href) const
@@ -127,7 +135,7 @@ void CalDavClient::listEvents(std::function<void(const Answer &, const QVector<S
             answer.error = listing.error;
             for (const DavResource &resource : listing.resources) {
                 if (!resource.isCollection && resource.status >= 200 && resource.status <= 299)
-                    events.append({ resource.href, resource.etag });
+                    events.append({ canonicalHref(resource.href), resource.etag });
             }
         }
         done(answer, answer.error.isEmpty() ? events : QVector<ServerEvent>());
@@ -148,7 +156,7 @@ void CalDavClient::fetch(
             answer.error = report.error;
             for (const DavResource &resource : report.resources) {
                 if (resource.status >= 200 && resource.status <= 299)
-                    events.insert(resource.href, { resource.etag, resource.calendarData });
+                    events.insert(canonicalHref(resource.href), { resource.etag, resource.calendarData });
             }
         }
         done(answer, answer.error.isEmpty() ? events : QHash<QString, Event>());

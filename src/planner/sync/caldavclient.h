@@ -60,7 +60,8 @@ public:
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
 
     /// The href of a new event inside the collection: its UID when that is plain letters, digits and
-    /// ".-_@", else the UID's SHA-256 digest.
+    /// ".-_", else the UID's SHA-256 digest. Every href the client hands out is spelt one way (a path,
+    /// percent-encoded but for unreserved characters), whatever form the server wrote it in.
     QString hrefFor(const QString &uid) const;
 
     /// Why an answer failed, in Chinese: the status, or what went wrong on the way.

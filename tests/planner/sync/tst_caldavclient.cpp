@@ -1,4 +1,5 @@
 #include "planner/sync/caldavclient.h"
+#include "radicaleserver.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkAccessManager>
@@ -22,22 +23,6 @@ QByteArray calendarObject(const QString &uid, const QString &summary)
         "END:VCALENDAR\r\n")
         .arg(uid, summary)
         .toUtf8();
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-// Waits, with a bound, for the callback of one call.
-template <typename T> std::optional<T> waitFor(std::optional<T> &result, int milliseconds = 20000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!result && !deadline.hasExpired())
-        QTest::qWait(10);
-    return result;
 }
 
 // A server for the faults a real one does not make: it answers every request with `answer`, then sends
@@ -82,49 +67,15 @@ class CalDavClientTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        m_port = freePort();
-        QFile users(m_dir.filePath(QStringLiteral("users")));
-        QVERIFY(users.open(QIODevice::WriteOnly) && users.write("alice:secret\n") > 0);
-        users.close();
-        QFile config(m_dir.filePath(QStringLiteral("config")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral(
-            "[server]\nhosts = 127.0.0.1:%1\n[auth]\ntype = htpasswd\n"
-            "htpasswd_filename = %2\nhtpasswd_encryption = plain\n[storage]\n"
-            "filesystem_folder = %3\n[rights]\ntype = owner_only\n[logging]\nlevel = warning\n")
-                         .arg(m_port)
-                         .arg(users.fileName(), m_dir.filePath(QStringLiteral("collections")))
-                         .toUtf8());
-        config.close();
-        m_server.start(
-            QStringLiteral("/usr/bin/radicale"), { QStringLiteral("--config"), config.fileName() });
-        QVERIFY2(m_server.waitForStarted(), "radicale (Debian's package) is needed");
-        QTRY_VERIFY_WITH_TIMEOUT(accepts(), 20000);
-
-        // The calendar collection, as a user makes it with another client.
-        QNetworkRequest request(collection());
-        request.setRawHeader("Authorization", "Basic " + QByteArray("alice:secret").toBase64());
-        std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, "MKCALENDAR"));
-        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
-        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
-    }
-
-    void cleanupTestCase()
-    {
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
+    void initTestCase() { QVERIFY2(m_radicale.start(), "radicale (Debian's package) is needed"); }
 
     void anEventIsWrittenListedFetchedAndDeleted()
     {
         CalDavClient client(m_network, collection(), QStringLiteral("alice"), QStringLiteral("secret"));
         const QString href = client.hrefFor(QStringLiteral("plan/1 计划"));
         QCOMPARE(href.size(), QStringLiteral("/alice/plans/.ics").size() + 64);
-        QCOMPARE(client.hrefFor(QStringLiteral("9182280a-71a0@example.org")),
-            QStringLiteral("/alice/plans/9182280a-71a0@example.org.ics"));
+        QCOMPARE(client.hrefFor(QStringLiteral("9182280a-71a0-481c.8e10_f38db8f5a01e")),
+            QStringLiteral("/alice/plans/9182280a-71a0-481c.8e10_f38db8f5a01e.ics"));
         const CalDavClient::Answer created
             = put(client, href, calendarObject(QStringLiteral("plan/1 计划"), QStringLiteral("开会")), {});
         QCOMPARE(created.status, 201);
@@ -248,14 +199,7 @@ private slots:
     }
 
 private:
-    QUrl collection() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/alice/plans/").arg(m_port)); }
-
-    bool accepts() const
-    {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
-        return socket.waitForConnected(200);
-    }
+    QUrl collection() const { return m_radicale.collection(); }
 
     CalDavClient::Answer put(
         CalDavClient &client, const QString &href, const QByteArray &data, const QString &etag)
@@ -272,9 +216,7 @@ private:
         return waitFor(result).value_or(CalDavClient::Answer());
     }
 
-    QTemporaryDir m_dir;
-    quint16 m_port = 0;
-    QProcess m_server;
+    RadicaleServer m_radicale;
     QNetworkAccessManager m_network;
 };
 
