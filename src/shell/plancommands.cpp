@@ -91,7 +91,7 @@ int exportPlans(const QString &path, const ProgramFolder &folder, const QDateTim
     return 0;
 }
 
-int importPlans(const QString &path, const ProgramFolder &folder, bool allowActions)
+int importPlans(const QString &path, const ProgramFolder &folder, bool allowActions, const QDateTime &now)
 {
     QFile file(path);
     const QFileInfo info(path);
@@ -111,7 +111,7 @@ int importPlans(const QString &path, const ProgramFolder &folder, bool allowActi
     QString problem;
     if (!openStore(store, folder, &problem))
         return failed(PlanExchange::unreadableMessage(path, problem));
-    const ImportSummary summary = PlanExchange(store).importPlans(data, allowActions);
+    const ImportSummary summary = PlanExchange(store).importPlans(data, allowActions, now);
     if (!summary.ok)
         return failed(PlanExchange::unreadableMessage(path, summary.error));
     print(stdout, summary.lines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
@@ -125,5 +125,6 @@ int PlanCommands::run(
 {
     if (line.outcome() == CommandLine::Outcome::ExportPlans)
         return exportPlans(line.planFile(), folder, now);
-    return importPlans(line.planFile(), folder, settings.value(PlanExchange::AllowActionsSetting).toBool());
+    return importPlans(
+        line.planFile(), folder, settings.value(PlanExchange::AllowActionsSetting).toBool(), now);
 }

@@ -49,7 +49,7 @@ check "the power-off plan stays one" test "$(sqlite3 "$DATABASE" "SELECT \"类�
 # Allowed on this machine, a power-off plan from a file stays one.
 mkdir -p "$(dirname "$SETTINGS_FILE")"
 printf '[General]\nAllowImportedActions=true\n' > "$SETTINGS_FILE"
-printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:allowed\r\nDTSTAMP:20261201T000000Z\r\nSUMMARY:允许的关机\r\nDTSTART:20261231T230000\r\nX-TARROWIN-TYPE:POWEROFF\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' > "$E2E_WORK/allowed.ics"
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:allowed\r\nDTSTAMP:20261201T000000Z\r\nSUMMARY:允许的关机\r\nDTSTART:20261231T230000\r\nRRULE:FREQ=DAILY\r\nX-TARROWIN-TYPE:POWEROFF\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' > "$E2E_WORK/allowed.ics"
 run allowed --import-plans "$E2E_WORK/allowed.ics"
 check "an allowed power-off plan is imported as one" \
     test "$(sqlite3 "$DATABASE" "SELECT \"类型\" FROM \"计划表\" WHERE \"名称\" = '允许的关机'")" = 关闭机器
@@ -92,7 +92,11 @@ ICS
 start_desktop
 start_clock '2026-12-14 08:59:40'
 check "the clock window appears" wait_for 15 clock_visible
-run other --import-plans "$E2E_WORK/other.ics"
+# The command line runs at the clock's time, so the meeting is still ahead.
+(
+    unset DISPLAY WAYLAND_DISPLAY
+    with_faketime '2026-12-14 08:59:45' "$PROGRAM_DIR/tarrowin" --import-plans "$E2E_WORK/other.ics"
+) > "$E2E_WORK/other.out" 2> "$E2E_WORK/other.err" && STATUS=0 || STATUS=$?
 check "importing another program's calendar ends with 0 (got $STATUS)" test "$STATUS" -eq 0
 check "it counts what it took and what it skipped" \
     grep -q '^新增 2 个，更新 0 个，未变 0 个，跳过 1 个计划。$' "$E2E_WORK/other.out"

@@ -1,6 +1,6 @@
 #include "planner/planfilewatch.h"
-#include "planner/store/planrecord.h"
 #include "planner/store/plannerstore.h"
+#include "planner/store/planrecord.h"
 #include "planner/store/tablecursor.h"
 #include "planner/store/tabledefinition.h"
 

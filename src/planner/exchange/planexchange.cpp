@@ -1,6 +1,7 @@
 #include "planner/exchange/planexchange.h"
 
 #include "planner/store/plannerstore.h"
+#include "planner/store/planrules.h"
 #include "planner/store/storeerror.h"
 #include "planner/store/tabledefinition.h"
 
@@ -197,6 +198,22 @@ std::optional<QByteArray> PlanExchange::exportPlans(
     return calendar;
 }
 
+bool PlanExchange::removePlan(const QString &uid)
+{
+    if (!ensureUidTable())
+        return false;
+    QSqlQuery query(m_store.database());
+    query.prepare(QStringLiteral("DELETE FROM ") % quotedName(plans().name)
+        % QStringLiteral(" WHERE rowid IN (SELECT ") % keyColumn() % QStringLiteral(" FROM ") % uidTable()
+        % QStringLiteral(" WHERE ") % UidColumn % QStringLiteral(" = ?)"));
+    query.addBindValue(uid);
+    if (!query.exec())
+        return fail(StoreError::text(query.lastError()));
+    if (query.numRowsAffected() > 0)
+        m_store.notifyChanged(plans());
+    return true;
+}
+
 std::optional<QHash<QString, qint64>> PlanExchange::keysByUid()
 {
     QSqlQuery query(m_store.database());
@@ -213,7 +230,7 @@ std::optional<QHash<QString, qint64>> PlanExchange::keysByUid()
     return keys;
 }
 
-ImportSummary PlanExchange::importPlans(const QByteArray &data, bool allowActions)
+ImportSummary PlanExchange::importPlans(const QByteArray &data, bool allowActions, const QDateTime &now)
 {
     ImportSummary summary;
     const CalendarRead read = PlanCalendar::read(data);
@@ -249,6 +266,11 @@ ImportSummary PlanExchange::importPlans(const QByteArray &data, bool allowAction
     }
     QSqlQuery query(db);
     for (const CalendarPlan &incoming : read.plans) {
+        if (PlanRules::purgeAction(incoming.plan, now) == PlanRules::PurgeAction::Delete) {
+            summary.skipped.append(
+                { incoming.uid, incoming.plan.name, QStringLiteral("一次性的日程已经过去了") });
+            continue;
+        }
         const qint64 key = keys->value(incoming.uid);
         if (key != 0) {
             QSqlQuery stored(db);

@@ -48,8 +48,12 @@ public:
     std::optional<QByteArray> exportPlans(const QVector<qint64> &keys, const QDateTime &now,
         QVector<CalendarSkip> *skipped = nullptr, int *count = nullptr);
     /// Takes the calendar's plans into the file. Power-off and open-file plans arrive as reminders unless
-    /// `allowActions` (see PlanCalendar::guarded()).
-    ImportSummary importPlans(const QByteArray &data, bool allowActions);
+    /// `allowActions` (see PlanCalendar::guarded()). A one-shot event already past at `now` is skipped: it
+    /// would never fire, only be listed as missed at the next start.
+    ImportSummary importPlans(const QByteArray &data, bool allowActions, const QDateTime &now);
+
+    /// Deletes the plan of the UID; true when there is none (any more).
+    bool removePlan(const QString &uid);
 
     /// Every plan with its UID, in key order; plans without a UID yet get one. Nothing on a store error.
     std::optional<QVector<CalendarPlan>> plansWithUids(const QVector<qint64> &keys = {});

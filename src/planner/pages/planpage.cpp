@@ -222,7 +222,8 @@ void PlanPage::PlanImportButtonClick()
     }
     const bool allowActions
         = m_services.settings && m_services.settings->value(PlanExchange::AllowActionsSetting).toBool();
-    const ImportSummary summary = PlanExchange(*m_services.store).importPlans(calendar, allowActions);
+    const ImportSummary summary
+        = PlanExchange(*m_services.store).importPlans(calendar, allowActions, m_services.time->now());
     if (!summary.ok) {
         showMessage(PlanExchange::unreadableMessage(path, summary.error));
         return;

@@ -19,6 +19,8 @@ namespace {
 using namespace PlanTexts;
 
 const QDateTime Now(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC);
+// An import before every one-shot plan's time.
+const QDateTime Before(QDate(2026, 12, 1), QTime(0, 0));
 
 using PlanRecords::everyKind;
 
@@ -115,7 +117,7 @@ private slots:
         QVERIFY(watching.open());
         QCOMPARE(watching.count(), 0);
 
-        const ImportSummary summary = PlanExchange(*m_b).importPlans(*calendar, true);
+        const ImportSummary summary = PlanExchange(*m_b).importPlans(*calendar, true, Before);
         QVERIFY2(summary.ok, qPrintable(summary.error));
         QCOMPARE(summary.added, everyKind().size());
         QCOMPARE(summary.updated, 0);
@@ -151,7 +153,7 @@ private slots:
 
     void importingAgainUpdatesThePlanOfTheSameUid()
     {
-        QVERIFY(PlanExchange(*m_b).importPlans(*PlanExchange(*m_a).exportPlans({}, Now), true).ok);
+        QVERIFY(PlanExchange(*m_b).importPlans(*PlanExchange(*m_a).exportPlans({}, Now), true, Before).ok);
         // B carried out its first plan; A renames its second.
         {
             TableCursor plans(*m_b, TableDefinition::plans());
@@ -164,7 +166,7 @@ private slots:
                 && plans.setValue(PlanRecord::NameField, QStringLiteral("改过的名字")) && plans.post());
         }
         const ImportSummary summary
-            = PlanExchange(*m_b).importPlans(*PlanExchange(*m_a).exportPlans({}, Now), true);
+            = PlanExchange(*m_b).importPlans(*PlanExchange(*m_a).exportPlans({}, Now), true, Before);
         QVERIFY(summary.ok);
         QCOMPARE(summary.added, 0);
         QCOMPARE(summary.updated, 1);
@@ -178,12 +180,12 @@ private slots:
     void aPlanDeletedHereComesBackUnderItsUid()
     {
         const QByteArray calendar = *PlanExchange(*m_a).exportPlans({}, Now);
-        QVERIFY(PlanExchange(*m_b).importPlans(calendar, true).ok);
+        QVERIFY(PlanExchange(*m_b).importPlans(calendar, true, Before).ok);
         {
             TableCursor plans(*m_b, TableDefinition::plans());
             QVERIFY(plans.open() && plans.remove());
         }
-        const ImportSummary summary = PlanExchange(*m_b).importPlans(calendar, true);
+        const ImportSummary summary = PlanExchange(*m_b).importPlans(calendar, true, Before);
         QCOMPARE(summary.added, 1);
         QCOMPARE(summary.unchanged, everyKind().size() - 1);
         QStringList here = uidsOf(*PlanExchange(*m_b).exportPlans({}, Now));
@@ -205,7 +207,7 @@ private slots:
     {
         QFETCH(QByteArray, data);
         const QVector<PlanRecord> before = storedPlans(*m_a);
-        const ImportSummary summary = PlanExchange(*m_a).importPlans(data, true);
+        const ImportSummary summary = PlanExchange(*m_a).importPlans(data, true, Before);
         QVERIFY(!summary.ok);
         QVERIFY(!summary.error.isEmpty());
         QCOMPARE(summary.added + summary.updated, 0);
@@ -220,7 +222,7 @@ private slots:
               "RRULE:FREQ=YEARLY\r\nEND:VEVENT\r\n"
               "BEGIN:VEVENT\r\nUID:lunch\r\nSUMMARY:午饭\r\nDTSTART:20261214T120000\r\nEND:VEVENT\r\n"
               "END:VCALENDAR\r\n";
-        const ImportSummary summary = PlanExchange(*m_b).importPlans(data, false);
+        const ImportSummary summary = PlanExchange(*m_b).importPlans(data, false, Before);
         QVERIFY(summary.ok);
         QCOMPARE(summary.lines(),
             (QStringList { QStringLiteral("新增 1 个，更新 0 个，未变 0 个，跳过 1 个计划。"),
@@ -230,10 +232,26 @@ private slots:
         QCOMPARE(got[0].name, QStringLiteral("午饭"));
     }
 
+    void aOneShotEventAlreadyPastIsSkipped()
+    {
+        const QByteArray calendar = *PlanExchange(*m_a).exportPlans({}, Now);
+        // On the 17th the one-shot plans of the 13th and the 16th are past, the one of the 19th is not.
+        const ImportSummary summary
+            = PlanExchange(*m_b).importPlans(calendar, true, QDateTime(QDate(2026, 12, 17), QTime(0, 0)));
+        QVERIFY(summary.ok);
+        QStringList skipped;
+        for (const CalendarSkip &skip : summary.skipped)
+            skipped.append(skip.line());
+        QCOMPARE(skipped,
+            (QStringList { QStringLiteral("“计划 0，带, 逗号; 分号”: 一次性的日程已经过去了"),
+                QStringLiteral("“计划 12，带, 逗号; 分号”: 一次性的日程已经过去了") }));
+        QCOMPARE(summary.added, everyKind().size() - 2);
+    }
+
     void importedActionsArriveAsRemindersUnlessAllowed()
     {
         const QByteArray calendar = *PlanExchange(*m_a).exportPlans({}, Now);
-        QVERIFY(PlanExchange(*m_b).importPlans(calendar, false).ok);
+        QVERIFY(PlanExchange(*m_b).importPlans(calendar, false, Before).ok);
         const QVector<PlanRecord> want = storedPlans(*m_a);
         const QVector<PlanRecord> got = storedPlans(*m_b);
         QCOMPARE(got.size(), want.size());
@@ -244,11 +262,11 @@ private slots:
                 QVERIFY(got[i].description.startsWith(PlanCalendar::demotedNote(want[i])));
         }
         // Their own file taken back into A changes nothing: no new action comes with it.
-        const ImportSummary again = PlanExchange(*m_a).importPlans(calendar, false);
+        const ImportSummary again = PlanExchange(*m_a).importPlans(calendar, false, Before);
         QCOMPARE(again.unchanged, want.size());
         QCOMPARE(storedPlans(*m_a)[7].type, Shutdown);
         // Allowed here, they do what they did there.
-        QVERIFY(PlanExchange(*m_b).importPlans(calendar, true).ok);
+        QVERIFY(PlanExchange(*m_b).importPlans(calendar, true, Before).ok);
         QCOMPARE(storedPlans(*m_b)[7].type, Shutdown);
     }
 

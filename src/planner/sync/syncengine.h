@@ -1,0 +1,58 @@
+#pragma once
+
+#include "planner/store/planrecord.h"
+#include "planner/sync/caldavclient.h"
+#include "planner/sync/syncstate.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+
+class PlannerStore;
+
+/// One two-way sync of the plans with a calendar collection: lists the server's events, fetches what
+/// changed, lets SyncDecisions decide and carries the steps out one after another, asynchronously. A
+/// refused conditional write (412) syncs again, at most twice. A failure stops the sync where it is:
+/// every step done is kept on both sides, and the next sync goes on from there.
+class SyncEngine : public QObject
+{
+    Q_OBJECT
+public:
+    SyncEngine(
+        PlannerStore &store, CalDavClient &client, std::function<QDateTime()> now, QObject *parent = nullptr);
+
+    /// Whether plans from the server may power off this machine or open files on it.
+    void setAllowActions(bool allow) { m_allowActions = allow; }
+    void run();
+    bool isRunning() const { return m_running; }
+
+signals:
+    /// `error` is empty when the sync went through; `notImported` lists the events of other programs met
+    /// for the first time, one line each with the reason.
+    void finished(const QString &error, const QStringList &notImported);
+
+private:
+    void list();
+    void decide();
+    void act(const QVector<SyncAction> &actions, int next);
+    void step(const SyncAction &action, std::function<void()> done);
+    void written(const SyncAction &action, const QString &href, const PlanRecord &plan,
+        const QByteArray &data, const CalDavClient::Answer &answer, std::function<void()> done);
+    bool takeRemote(const SyncAction &action);
+    bool loadLocal();
+    void finish(const QString &error);
+
+    PlannerStore &m_store;
+    CalDavClient &m_client;
+    std::function<QDateTime()> m_now;
+    SyncState m_state;
+    bool m_allowActions = false;
+    bool m_running = false;
+    int m_rounds = 0;
+    bool m_again = false;
+    QVector<ServerEvent> m_server;
+    QHash<QString, FetchedEvent> m_fetched;
+    QHash<QString, QByteArray> m_fetchedData;
+    QHash<QString, PlanRecord> m_local;
+    QStringList m_notImported;
+};

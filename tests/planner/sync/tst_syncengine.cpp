@@ -1,0 +1,240 @@
+#include "planner/exchange/planexchange.h"
+#include "planner/store/plannerstore.h"
+#include "planner/store/tablecursor.h"
+#include "planner/store/tabledefinition.h"
+#include "planner/sync/syncengine.h"
+#include "radicaleserver.h"
+#include "testsupport/planrecords.h"
+#include "testsupport/plantexts.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using namespace PlanTexts;
+
+const QDateTime Now(QDate(2026, 12, 1), QTime(8, 0));
+
+// One machine: its own planner file and a client of the shared account.
+struct Machine
+{
+    Machine(const QString &path, QNetworkAccessManager &network, const QUrl &collection)
+        : client(network, collection, QStringLiteral("alice"), QStringLiteral("secret"))
+        , engine(store, client, [] { return Now; })
+    {
+        store.open(path, {});
+    }
+
+    // One sync; its error, empty when it went through.
+    QString sync()
+    {
+        QSignalSpy finished(&engine, &SyncEngine::finished);
+        engine.run();
+        if (!finished.wait(30000))
+            return QStringLiteral("no end");
+        notImported = finished.first().at(1).toStringList();
+        return finished.first().at(0).toString();
+    }
+
+    QVector<PlanRecord> plans()
+    {
+        QVector<PlanRecord> found;
+        for (const CalendarPlan &plan : PlanExchange(store).plansWithUids().value_or(QVector<CalendarPlan>()))
+            found.append(plan.plan);
+        return found;
+    }
+
+    bool add(const PlanRecord &record)
+    {
+        TableCursor plans(store, TableDefinition::plans());
+        if (!plans.open() || !plans.append())
+            return false;
+        for (const QString &field : TableDefinition::plans().fieldNames())
+            plans.setValue(field, record.value(field));
+        return plans.post();
+    }
+
+    bool edit(const QString &name, const QString &newName)
+    {
+        TableCursor plans(store, TableDefinition::plans());
+        return plans.open() && plans.find(PlanRecord::NameField, name) && plans.edit()
+            && plans.setValue(PlanRecord::NameField, newName) && plans.post();
+    }
+
+    bool remove(const QString &name)
+    {
+        TableCursor plans(store, TableDefinition::plans());
+        return plans.open() && plans.find(PlanRecord::NameField, name) && plans.remove();
+    }
+
+    QStringList names()
+    {
+        QStringList list;
+        for (const PlanRecord &plan : plans())
+            list.append(plan.name);
+        list.sort();
+        return list;
+    }
+
+    PlannerStore store;
+    CalDavClient client;
+    SyncEngine engine;
+    QStringList notImported;
+};
+
+PlanRecord plan(const QString &name, const QString &type = Reminder, const QString &file = QString())
+{
+    PlanRecord record = PlanRecords::numbered(type, Daily, 1);
+    record.name = name;
+    record.file = file;
+    return record;
+}
+
+} // namespace
+
+class SyncEngineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_radicale = std::make_unique<RadicaleServer>();
+        QVERIFY2(m_radicale->start(), "radicale (Debian's package) is needed");
+        QVERIFY(m_dir.isValid());
+        m_a = std::make_unique<Machine>(
+            m_dir.filePath(QStringLiteral("a-%1.edb").arg(m_round)), m_network, m_radicale->collection());
+        m_b = std::make_unique<Machine>(
+            m_dir.filePath(QStringLiteral("b-%1.edb").arg(m_round)), m_network, m_radicale->collection());
+        ++m_round;
+    }
+
+    void cleanup()
+    {
+        m_a.reset();
+        m_b.reset();
+        m_radicale.reset();
+    }
+
+    void aPlanMadeOnOneMachineReachesTheOther()
+    {
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_b->plans().size(), 1);
+        const QString difference = PlanRecords::difference(m_b->plans()[0], m_a->plans()[0]);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // Nothing changed: nothing moves.
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_a->names(), QStringList { QStringLiteral("周会") });
+    }
+
+    void editsAndDeletionsGoBothWays()
+    {
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QVERIFY(m_a->add(plan(QStringLiteral("交报告"))));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_b->sync(), QString());
+        QVERIFY(m_b->edit(QStringLiteral("周会"), QStringLiteral("周会（改到三楼）")));
+        QVERIFY(m_a->remove(QStringLiteral("交报告")));
+        QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_b->sync(), QString());
+        const QStringList both { QStringLiteral("周会（改到三楼）") };
+        QCOMPARE(m_a->names(), both);
+        QCOMPARE(m_b->names(), both);
+    }
+
+    void bothEditTheSamePlanAndTheFirstOnTheServerWins()
+    {
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_b->sync(), QString());
+        QVERIFY(m_a->edit(QStringLiteral("周会"), QStringLiteral("A 改的")));
+        QVERIFY(m_b->edit(QStringLiteral("周会"), QStringLiteral("B 改的")));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_a->names(), QStringList { QStringLiteral("A 改的") });
+        QCOMPARE(m_b->names(), QStringList { QStringLiteral("A 改的") });
+    }
+
+    void anOpenFilePlanArrivesAsAReminder()
+    {
+        QVERIFY(m_a->add(plan(QStringLiteral("开备份"), OpenFile, QStringLiteral("/usr/bin/backup"))));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_b->plans()[0].type, Reminder);
+        QVERIFY(m_b->plans()[0].description.startsWith(PlanCalendar::demotedNote(m_a->plans()[0])));
+        // B sends nothing back: A's plan still opens its file.
+        QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_a->plans()[0].type, OpenFile);
+        // Allowed on B, the next change arrives as it is.
+        QVERIFY(m_a->edit(QStringLiteral("开备份"), QStringLiteral("开备份程序")));
+        QCOMPARE(m_a->sync(), QString());
+        m_b->engine.setAllowActions(true);
+        QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_b->plans()[0].type, OpenFile);
+    }
+
+    void anotherProgramsEventIsLeftAloneAndListedOnce()
+    {
+        const QByteArray foreign
+            = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VEVENT\r\n"
+              "UID:birthday@example.org\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20261220T090000\r\n"
+              "RRULE:FREQ=YEARLY\r\nSUMMARY:生日\r\nX-OTHER:keep me\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        CalDavClient other(
+            m_network, m_radicale->collection(), QStringLiteral("alice"), QStringLiteral("secret"));
+        std::optional<CalDavClient::Answer> put;
+        const QString href = other.hrefFor(QStringLiteral("birthday@example.org"));
+        other.put(href, foreign, QString(), [&](const CalDavClient::Answer &answer) { put = answer; });
+        QVERIFY(waitFor(put) && put->ok());
+        // The server keeps it in its own spelling; that is what must stay as it is.
+        const auto stored = [&] {
+            std::optional<QHash<QString, CalDavClient::Event>> fetched;
+            other.fetch({ href },
+                [&](const CalDavClient::Answer &, const QHash<QString, CalDavClient::Event> &events) {
+                    fetched = events;
+                });
+            return waitFor(fetched).value_or(QHash<QString, CalDavClient::Event>()).value(href);
+        };
+        const CalDavClient::Event before = stored();
+        QVERIFY(before.data.contains("X-OTHER:keep me"));
+
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(
+            m_a->notImported, QStringList { QStringLiteral("“生日”: 每年重复的规则没有对应的执行方式") });
+        QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_b->notImported.size(), 1);
+        QCOMPARE(m_a->sync(), QString());
+        QVERIFY(m_a->notImported.isEmpty());
+        QCOMPARE(m_b->names(), QStringList { QStringLiteral("周会") });
+
+        const CalDavClient::Event after = stored();
+        QCOMPARE(after.etag, put->etag);
+        QCOMPARE(after.data, before.data);
+    }
+
+    void aServerDownLosesNothing()
+    {
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QCOMPARE(m_a->sync(), QString());
+        m_radicale.reset();
+        QVERIFY(m_a->edit(QStringLiteral("周会"), QStringLiteral("离线时改的")));
+        QCOMPARE(m_a->sync(), QStringLiteral("服务器拒绝了连接"));
+        QCOMPARE(m_a->names(), QStringList { QStringLiteral("离线时改的") });
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_round = 0;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<RadicaleServer> m_radicale;
+    std::unique_ptr<Machine> m_a;
+    std::unique_ptr<Machine> m_b;
+};
+
+QTEST_GUILESS_MAIN(SyncEngineTest)
+#include "tst_syncengine.moc"
