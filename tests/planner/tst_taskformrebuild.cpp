@@ -125,7 +125,8 @@ private slots:
         QFETCH(PlannerPage, page);
         QFETCH(QString, order);
         TaskForm &form = open();
-        form.move(200, 150);
+        // A place where the window lies whole on the test screen, which a shown window is kept on.
+        form.move(120, 30);
         form.mainPage()->setCurrentIndex(int(page));
         CalendarGroup *calendar = form.pages().calendar();
         if (page == PlannerPage::Calendar) {
