@@ -115,11 +115,13 @@ int syncNow(const ProgramFolder &folder, SettingsStore &settings, SecretStore &s
     engine.setAllowActions(settings.value(PlanExchange::AllowActionsSetting).toBool());
     QString error;
     QStringList notImported;
+    QStringList notSent;
     QEventLoop loop;
-    QObject::connect(
-        &engine, &SyncEngine::finished, &loop, [&](const QString &why, const QStringList &events) {
+    QObject::connect(&engine, &SyncEngine::finished, &loop,
+        [&](const QString &why, const QStringList &events, const QStringList &plans) {
             error = why;
             notImported = events;
+            notSent = plans;
             loop.quit();
         });
     engine.run();
@@ -128,6 +130,8 @@ int syncNow(const ProgramFolder &folder, SettingsStore &settings, SecretStore &s
         loop.exec();
     for (const QString &event : std::as_const(notImported))
         print(stdout, QStringLiteral("未导入 %1\n").arg(event));
+    for (const QString &plan : std::as_const(notSent))
+        print(stdout, QStringLiteral("未同步 %1\n").arg(plan));
     if (!error.isEmpty())
         return failed(QStringLiteral("同步失败: %1").arg(error));
     print(stdout, QStringLiteral("已与 %1 同步。\n").arg(account.address.toString()));
