@@ -5,13 +5,13 @@
 #include "planner/sync/caldavclient.h"
 #include "planner/sync/syncaccount.h"
 #include "planner/sync/syncengine.h"
+#include "platform/passwordinput.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 #include "shell/commandline.h"
 
 #include <QDateTime>
 #include <QEventLoop>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QTimer>
 #include <cstdio>
@@ -51,20 +51,6 @@ std::optional<Answer> await(std::function<void(std::function<void(const Answer &
     return result;
 }
 
-// The password is the first line of standard input, without its line end.
-std::optional<QString> readPassword()
-{
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray line = in.readLine(64 * 1024);
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    if (line.isEmpty())
-        return std::nullopt;
-    return QString::fromUtf8(line);
-}
-
 int setAccount(const CommandLine &line, SettingsStore &settings, SecretStore &secrets)
 {
     const SyncAccount account { QUrl(line.syncAddress(), QUrl::StrictMode), line.syncUser(),
@@ -73,7 +59,8 @@ int setAccount(const CommandLine &line, SettingsStore &settings, SecretStore &se
     const QString refused = account.problem();
     if (!refused.isEmpty())
         return failed(refused);
-    const std::optional<QString> password = readPassword();
+    const std::optional<QString> password
+        = PasswordInput::read(QStringLiteral("%1 的密码: ").arg(account.user));
     if (!password)
         return failed(QStringLiteral("没有从标准输入读到密码"));
     const std::optional<QString> error = await<QString>(
