@@ -141,8 +141,8 @@ private slots:
         QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
         QCOMPARE(m_a->sync(), QString());
         QCOMPARE(m_a->notSent.size(), 1);
-        QVERIFY2(
-            m_a->notSent.constFirst().contains(QStringLiteral("怪计划")), qPrintable(m_a->notSent.join(QLatin1Char(';'))));
+        QVERIFY2(m_a->notSent.constFirst().contains(QStringLiteral("怪计划")),
+            qPrintable(m_a->notSent.join(QLatin1Char(';'))));
         QCOMPARE(m_b->sync(), QString());
         QCOMPARE(m_b->names(), QStringList { QStringLiteral("周会") });
         QCOMPARE(m_a->sync(), QString());
