@@ -22,9 +22,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "holds a twelve-month calendar, scheduled reminders, notes and a personal\n"
     "money ledger. The program's texts are Chinese.")
 # The libraries the program links come from dpkg-shlibdeps. What it loads at run time is named here: Qt's
-# SQLite driver and window-system plugin, and the event-sound library for the chimes.
+# SQLite driver and window-system plugin, the event-sound library for the chimes, and libsecret, which
+# QtKeychain loads to reach the desktop's secret store.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, fonts-noto-cjk, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, fonts-noto-cjk, qt6-translations-l10n, libsecret-1-0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libcanberra-pulse")
 include(CPack)

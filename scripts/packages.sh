@@ -2,12 +2,12 @@
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite
     qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-shape0-dev libcanberra-dev librsvg2-bin lld
-    libical-dev)
+    libical-dev qtkeychain-qt6-dev)
 RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core libcanberra0 libcanberra-pulse
-    qt6-translations-l10n libical3)
+    qt6-translations-l10n libical3 libqt6keychain1 libsecret-1-0)
 TEST_PACKAGES=(dbus-bin dbus-daemon xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps
     x11-xserver-utils python3-dbusmock faketime sqlite3 tesseract-ocr tesseract-ocr-chi-sim weston xwayland
-    python3-icalendar radicale)
+    python3-icalendar radicale gnome-keyring curl)
 # Continuous integration also checks the formatting, compiles the fuzz targets with clang, and makes and
 # checks the Debian package (dpkg-shlibdeps comes with dpkg-dev).
 CI_PACKAGES=(clang clang-format libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev)

@@ -38,6 +38,12 @@ CommandLine::CommandLine(const QStringList &arguments)
     const QCommandLineOption version(QStringList { QStringLiteral("v"), QStringLiteral("version") });
     const QCommandLineOption exportPlans(QStringLiteral("export-plans"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption importPlans(QStringLiteral("import-plans"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption syncAccount(QStringLiteral("sync-account"), QString(), QStringLiteral("URL"));
+    const QCommandLineOption syncNow(QStringLiteral("sync-now"));
+    const QCommandLineOption allowHttp(QStringLiteral("allow-http"));
+    parser.addOption(syncAccount);
+    parser.addOption(syncNow);
+    parser.addOption(allowHttp);
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(exportPlans);
@@ -51,11 +57,19 @@ CommandLine::CommandLine(const QStringList &arguments)
         if (unknown.isEmpty()
             && (last == QLatin1String("--export-plans") || last == QLatin1String("--import-plans")))
             m_error = QStringLiteral("%1 后面要跟一个文件名").arg(last);
+        else if (unknown.isEmpty() && last == QLatin1String("--sync-account"))
+            m_error = QStringLiteral("--sync-account 后面要跟地址和用户名");
         else if (unknown.isEmpty())
             m_error = parser.errorText();
         else
             m_error
                 = QStringLiteral("未知选项: %1").arg(ours == unknown.cend() ? unknown.constFirst() : *ours);
+    } else if (parser.isSet(syncAccount)) {
+        readSyncAccount(parser.values(syncAccount), parser.positionalArguments(), parser.isSet(syncNow));
+        m_allowHttp = parser.isSet(allowHttp);
+    } else if (parser.isSet(allowHttp)) {
+        m_outcome = Outcome::Error;
+        m_error = QStringLiteral("--allow-http 只能和 --sync-account 一起使用");
     } else if (!parser.positionalArguments().isEmpty()) {
         m_outcome = Outcome::Error;
         m_error = QStringLiteral("多余的参数: %1").arg(parser.positionalArguments().constFirst());
@@ -72,11 +86,33 @@ CommandLine::CommandLine(const QStringList &arguments)
             m_error = QStringLiteral("--%1 只接受一个文件名")
                           .arg(exporting ? QStringLiteral("export-plans") : QStringLiteral("import-plans"));
         }
+    } else if (parser.isSet(syncNow)) {
+        m_outcome = Outcome::SyncNow;
     } else if (parser.isSet(help)) {
         m_outcome = Outcome::Help;
     } else if (parser.isSet(version)) {
         m_outcome = Outcome::Version;
     }
+}
+
+void CommandLine::readSyncAccount(const QStringList &addresses, const QStringList &rest, bool syncNow)
+{
+    m_outcome = Outcome::Error;
+    if (syncNow)
+        m_error = QStringLiteral("--sync-account 和 --sync-now 不能同时使用");
+    else if (addresses.size() > 1 || rest.size() != 1 || addresses.constFirst().isEmpty()
+        || rest.constFirst().isEmpty())
+        m_error = QStringLiteral("--sync-account 要跟一个地址和一个用户名");
+    else
+        m_outcome = Outcome::SyncAccount;
+    m_syncAddress = addresses.constFirst();
+    m_syncUser = rest.value(0);
+}
+
+bool CommandLine::isCommand() const
+{
+    return m_outcome == Outcome::ExportPlans || m_outcome == Outcome::ImportPlans
+        || m_outcome == Outcome::SyncAccount || m_outcome == Outcome::SyncNow;
 }
 
 QString CommandLine::usage()
@@ -92,9 +128,15 @@ QString CommandLine::usage()
         "                 把全部计划导出为 iCalendar 文件（“-”为标准输出）并退出\n"
         "  --import-plans 文件\n"
         "                 导入 iCalendar 文件中的计划，报告新增、更新和跳过的数目并退出\n"
+        "  --sync-account 地址 用户名\n"
+        "                 设置同步计划的 CalDAV 日历（地址是日历集合的网址），从标准输入读取密码，\n"
+        "                 密码存入桌面的密码保管服务（不写入设置文件）\n"
+        "  --allow-http   与 --sync-account 一起使用: 确认使用连到其他机器的不加密 http:// 地址\n"
+        "                 （不加这个选项，只有本机的 http 地址被接受）\n"
+        "  --sync-now     用设置好的账户同步一次计划，报告结果并退出\n"
         "\n"
-        "导出和导入不需要显示器。退出码: 0 成功，1 文件不能读取、不是日历或不能写入（计划没有改动），2 "
-        "用法错误。\n");
+        "这些命令都不需要显示器。退出码: 0 成功，1 失败（文件不能读取、不是日历或不能写入，计划没有改动；"
+        "或同步失败，原因写在标准错误），2 用法错误。\n");
 }
 
 QString CommandLine::version()
@@ -109,6 +151,8 @@ int CommandLine::finish() const
     case Outcome::Run:
     case Outcome::ExportPlans:
     case Outcome::ImportPlans:
+    case Outcome::SyncAccount:
+    case Outcome::SyncNow:
         return -1;
     case Outcome::Help:
         print(stdout, usage());

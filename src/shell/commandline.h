@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-/// The program's command line: --help and --version, and the plan files that work without the clock
-/// (--export-plans, --import-plans); the clock itself takes no arguments.
+/// The program's command line: --help and --version, the plan files that work without the clock
+/// (--export-plans, --import-plans) and the sync account (--sync-account, --sync-now); the clock itself
+/// takes no arguments.
 ///
 /// It is read before the application object exists, so that asking for help or the version needs no
 /// display and no session bus. Qt's own options (-platform, -style, -session ...) are unknown here; they
@@ -19,6 +20,8 @@ public:
         Version,
         ExportPlans,
         ImportPlans,
+        SyncAccount,
+        SyncNow,
         Error
     };
 
@@ -30,6 +33,12 @@ public:
     QString error() const { return m_error; }
     /// The file of --export-plans ("-" for standard output) or --import-plans.
     QString planFile() const { return m_planFile; }
+    /// The address and user of --sync-account, and whether --allow-http confirmed a plain-http address.
+    QString syncAddress() const { return m_syncAddress; }
+    QString syncUser() const { return m_syncUser; }
+    bool allowHttp() const { return m_allowHttp; }
+    /// Whether the outcome is work done without the clock: a plan file or the sync.
+    bool isCommand() const;
     /// For Outcome::Error: every unknown option is one the application object may take (-platform,
     /// -style ...), so the line has to be read again once it has.
     bool mayHoldQtOptions() const { return m_mayHoldQtOptions; }
@@ -44,8 +53,13 @@ public:
     int finish() const;
 
 private:
+    void readSyncAccount(const QStringList &addresses, const QStringList &rest, bool syncNow);
+
     Outcome m_outcome = Outcome::Run;
     QString m_error;
     QString m_planFile;
+    QString m_syncAddress;
+    QString m_syncUser;
+    bool m_allowHttp = false;
     bool m_mayHoldQtOptions = false;
 };

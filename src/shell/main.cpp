@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/freedesktopnotifier.h"
 #include "platform/heap.h"
+#include "platform/keychainsecretstore.h"
 #include "platform/logindpoweroff.h"
 #include "platform/programfolder.h"
 #include "platform/qsettingsstore.h"
@@ -21,6 +22,7 @@
 #include "shell/commandline.h"
 #include "shell/plancommands.h"
 #include "shell/shellcompanionfactory.h"
+#include "shell/synccommands.h"
 
 #include <QLoggingCategory>
 
@@ -36,18 +38,18 @@ QStringList argumentList(int argc, char *argv[])
     return arguments;
 }
 
-bool isPlanCommand(const CommandLine &line)
-{
-    return line.outcome() == CommandLine::Outcome::ExportPlans
-        || line.outcome() == CommandLine::Outcome::ImportPlans;
-}
-
-// Plan files are worked on with no display, no session bus and no clock.
-int runPlanCommand(const CommandLine &line)
+// Plan files and the sync are worked on with no display and no clock; only the sync's secret store needs
+// the session bus.
+int runCommand(const CommandLine &line)
 {
     QCoreApplication::setOrganizationName(Application::OrganizationName);
     QCoreApplication::setApplicationName(Application::ApplicationName);
-    const QSettingsStore settings;
+    QSettingsStore settings;
+    if (line.outcome() == CommandLine::Outcome::SyncAccount
+        || line.outcome() == CommandLine::Outcome::SyncNow) {
+        KeychainSecretStore secrets(Application::ApplicationName);
+        return SyncCommands::run(line, ProgramFolder::ofExecutable(), settings, secrets);
+    }
     const SystemTimeSource time;
     return PlanCommands::run(line, ProgramFolder::ofExecutable(), settings, time.now());
 }
@@ -58,9 +60,9 @@ int main(int argc, char *argv[])
 {
     // Help and the version are answered before Qt starts, so they need no display and no session bus.
     const CommandLine early(argumentList(argc, argv));
-    if (isPlanCommand(early)) {
+    if (early.isCommand()) {
         QCoreApplication core(argc, argv);
-        return runPlanCommand(early);
+        return runCommand(early);
     }
     if (early.outcome() != CommandLine::Outcome::Run && !early.mayHoldQtOptions())
         return early.finish();
@@ -73,8 +75,8 @@ int main(int argc, char *argv[])
     // The application object has taken out its own options; what is left must be ours.
     if (early.outcome() != CommandLine::Outcome::Run) {
         const CommandLine line(QCoreApplication::arguments());
-        if (isPlanCommand(line))
-            return runPlanCommand(line);
+        if (line.isCommand())
+            return runCommand(line);
         if (line.outcome() != CommandLine::Outcome::Run)
             return line.finish();
     }

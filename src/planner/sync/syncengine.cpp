@@ -18,13 +18,14 @@ void SyncEngine::run()
     m_running = true;
     m_rounds = 0;
     m_notImported.clear();
+    m_notSent.clear();
     list();
 }
 
 void SyncEngine::finish(const QString &error)
 {
     m_running = false;
-    emit finished(error, m_notImported);
+    emit finished(error, m_notImported, m_notSent);
 }
 
 void SyncEngine::list()
@@ -128,6 +129,18 @@ bool SyncEngine::takeRemote(const SyncAction &action)
     return m_state.save({ action.uid, action.href, action.etag, SyncDecisions::digest(local) }, data);
 }
 
+std::optional<QByteArray> SyncEngine::eventOf(const SyncAction &action, const PlanRecord &plan)
+{
+    // A calendar without the event would replace the server's copy with nothing.
+    QVector<CalendarSkip> skipped;
+    const QByteArray data = PlanCalendar::write({ { action.uid, plan } }, m_now(), &skipped);
+    if (skipped.isEmpty())
+        return data;
+    if (!m_notSent.contains(skipped.constFirst().line()))
+        m_notSent.append(skipped.constFirst().line());
+    return std::nullopt;
+}
+
 void SyncEngine::step(const SyncAction &action, std::function<void()> done)
 {
     using Kind = SyncAction::Kind;
@@ -137,18 +150,23 @@ void SyncEngine::step(const SyncAction &action, std::function<void()> done)
     case Kind::Fetch:
         break;
     case Kind::Create: {
+        const std::optional<QByteArray> data = eventOf(action, plan);
+        if (!data)
+            break;
         const QString href = m_client.hrefFor(action.uid);
-        const QByteArray data = PlanCalendar::write({ { action.uid, plan } }, m_now());
-        m_client.put(href, data, QString(),
-            [=](const CalDavClient::Answer &answer) { written(action, href, plan, data, answer, done); });
+        m_client.put(href, *data, QString(),
+            [=](const CalDavClient::Answer &answer) { written(action, href, plan, *data, answer, done); });
         return;
     }
     case Kind::Upload: {
+        const std::optional<QByteArray> fresh = eventOf(action, plan);
+        if (!fresh)
+            break;
         const QByteArray before = m_state.data(action.uid);
         QByteArray data
             = before.isEmpty() ? QByteArray() : PlanCalendar::updated(before, { action.uid, plan }, m_now());
         if (data.isEmpty())
-            data = PlanCalendar::write({ { action.uid, plan } }, m_now());
+            data = *fresh;
         m_client.put(action.href, data, action.etag, [=](const CalDavClient::Answer &answer) {
             written(action, action.href, plan, data, answer, done);
         });

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class PlannerStore;
 
@@ -28,8 +29,9 @@ public:
 
 signals:
     /// `error` is empty when the sync went through; `notImported` lists the events of other programs met
-    /// for the first time, one line each with the reason.
-    void finished(const QString &error, const QStringList &notImported);
+    /// for the first time, one line each with the reason; `notSent` the plans of this machine an event
+    /// cannot hold (a hand-edited row), which stay here only.
+    void finished(const QString &error, const QStringList &notImported, const QStringList &notSent);
 
 private:
     void list();
@@ -39,6 +41,8 @@ private:
     void written(const SyncAction &action, const QString &href, const PlanRecord &plan,
         const QByteArray &data, const CalDavClient::Answer &answer, std::function<void()> done);
     bool takeRemote(const SyncAction &action);
+    /// The plan as an event, or nothing (and the plan named in m_notSent) when no event can hold it.
+    std::optional<QByteArray> eventOf(const SyncAction &action, const PlanRecord &plan);
     bool loadLocal();
     void finish(const QString &error);
 
@@ -55,4 +59,5 @@ private:
     QHash<QString, QByteArray> m_fetchedData;
     QHash<QString, PlanRecord> m_local;
     QStringList m_notImported;
+    QStringList m_notSent;
 };

@@ -33,6 +33,7 @@ struct Machine
         if (!finished.wait(30000))
             return QStringLiteral("no end");
         notImported = finished.first().at(1).toStringList();
+        notSent = finished.first().at(2).toStringList();
         return finished.first().at(0).toString();
     }
 
@@ -80,6 +81,7 @@ struct Machine
     CalDavClient client;
     SyncEngine engine;
     QStringList notImported;
+    QStringList notSent;
 };
 
 PlanRecord plan(const QString &name, const QString &type = Reminder, const QString &file = QString())
@@ -127,6 +129,24 @@ private slots:
         // Nothing changed: nothing moves.
         QCOMPARE(m_a->sync(), QString());
         QCOMPARE(m_a->names(), QStringList { QStringLiteral("周会") });
+    }
+
+    // A plan the calendar cannot hold (a way of repeating it does not know, from a hand-edited file) is
+    // never written to the server as an empty calendar; it is named, and the other plans still sync.
+    void aPlanThatCannotBeWrittenStaysHome()
+    {
+        PlanRecord odd = plan(QStringLiteral("怪计划"));
+        odd.recurrence = QStringLiteral("每年定时执行");
+        QVERIFY(m_a->add(odd));
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_a->notSent.size(), 1);
+        QVERIFY2(m_a->notSent.constFirst().contains(QStringLiteral("怪计划")),
+            qPrintable(m_a->notSent.join(QLatin1Char(';'))));
+        QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_b->names(), QStringList { QStringLiteral("周会") });
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_a->names().size(), 2);
     }
 
     void editsAndDeletionsGoBothWays()
