@@ -97,7 +97,16 @@ give_other_focus() {
     xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other" 2>/dev/null
     focus_on_other
 }
-check "the other window has the keyboard" wait_for 10 give_other_focus
+if ! wait_for 10 give_other_focus; then
+    # Seen a few times in 20 runs on a loaded machine: the other window is neither shown nor listed, and the
+    # window manager does not end on SIGTERM afterwards. What there is to see is kept for the next time.
+    fail "the other window has the keyboard: it is $(xwininfo -id "$other" 2>&1 | grep -E 'Map State|error' || true);" \
+        "$(xprop -id "$other" WM_STATE _NET_WM_STATE _NET_WM_DESKTOP 2>&1 | tr '\n' ' ' || true);" \
+        "xlogo says: $(tr '\n' ' ' < "$E2E_WORK/xlogo.log");" \
+        "fluxbox: $(ps -o stat=,pcpu=,wchan= -p "$(pgrep -P $$ -x fluxbox | head -n1)" 2>&1 || true)"
+else
+    pass "the other window has the keyboard"
+fi
 check "the other window is still there ($(cat "$E2E_WORK/xlogo.log" | tr '\n' ' '))" shown xlogo
 require "the reminder is not due yet when the other window has the keyboard" gone 'Morvane提醒您：'
 check "the reminder window comes up" wait_for 60 shown 'Morvane提醒您：'
