@@ -8,12 +8,11 @@ E2E_PIDS=()
 FAILURES=0
 
 cleanup() {
-    local status=$? pid i ours=()
+    local status=$? pid ours=()
     # Only processes of this test are ended: the number of one that ended long ago may since have been given
-    # to another test's process (the machine's numbers wrap at 32768). The last started end first, the X
-    # server last, so what they write as they end is about their own end, not about a server gone away.
-    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-        pid=${E2E_PIDS[i]}
+    # to another test's process (the machine's numbers wrap at 32768). The X server, started first, ends
+    # first: fluxbox told to end while its server still runs may not end at all.
+    for pid in "${E2E_PIDS[@]}"; do
         started_here "$pid" && ours+=("$pid")
     done
     for pid in "${ours[@]}"; do
