@@ -98,8 +98,8 @@ give_other_focus() {
     focus_on_other
 }
 if ! wait_for 10 give_other_focus; then
-    # Seen a few times in 20 runs on a loaded machine: the other window is neither shown nor listed, and the
-    # window manager does not end on SIGTERM afterwards. What there is to see is kept for the next time.
+    # Seen a few times in 20 runs on a loaded machine: the other window is neither shown nor listed, and
+    # later the clock's menu does not open. What there is to see is kept for the next time.
     fail "the other window has the keyboard: it is $(xwininfo -id "$other" 2>&1 | grep -E 'Map State|error' || true);" \
         "$(xprop -id "$other" WM_STATE _NET_WM_STATE _NET_WM_DESKTOP 2>&1 | tr '\n' ' ' || true);" \
         "xlogo says: $(tr '\n' ' ' < "$E2E_WORK/xlogo.log");" \
