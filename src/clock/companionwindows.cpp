@@ -165,12 +165,24 @@ void CompanionWindows::showOptionPage(OptionPage page)
         m_optionForm->reload();
     }
     if (page == OptionPage::Look && !m_prevShown && m_prevForm) {
-        // At the options window's right edge, or below or above it where the screen has no room there.
-        const QRect editor = m_optionForm->frameGeometry();
+        // At the options window's right edge, or below or above it where the screen has no room there. Where
+        // it has room nowhere (a 600 x 423 preview beside the options window in the middle of a 1024 x 768
+        // screen), the options window moves over so that the two lie side by side, neither hiding the
+        // other's controls.
+        QRect editor = m_optionForm->frameGeometry();
         const QScreen *screen = QGuiApplication::screenAt(editor.center());
-        m_prevForm->placeAt(screen
-                ? ScreenFit::beside(editor, m_prevForm->frameGeometry().size(), screen->availableGeometry())
-                : QPoint(editor.left() + editor.width(), editor.top()));
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            const QSize preview = m_prevForm->frameGeometry().size();
+            const QPoint room = ScreenFit::makeRoomBeside(editor, preview, area);
+            if (room != editor.topLeft()) {
+                m_optionForm->placeAt(room);
+                editor.moveTopLeft(room);
+            }
+            m_prevForm->placeAt(ScreenFit::beside(editor, preview, area));
+        } else {
+            m_prevForm->placeAt(QPoint(editor.left() + editor.width(), editor.top()));
+        }
         m_prevForm->showWindow();
         m_prevShown = true;
     }

@@ -4,11 +4,13 @@
 #include <QColorDialog>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
@@ -78,6 +80,33 @@ void fitColumns(QFileDialog &dialog)
     dialog.resize(size);
 }
 
+// Qt names a folder's type with a text of its own ("Folder") that its Chinese translation lacks, while a
+// file's type is the shared MIME database's comment in the user's language ("纯文本文档"). A folder's is
+// taken from the same database, so the type column speaks one language.
+class FolderTypeNames : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir() && !info.isRoot()) {
+            const QString comment
+                = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment();
+            if (!comment.isEmpty())
+                return comment;
+        }
+        return QFileIconProvider::type(info);
+    }
+};
+
+// The dialogs of this program: above the window that stays on top, columns wide enough, folder types named
+// in the user's language. The names must outlive the dialog.
+void prepare(QFileDialog &dialog, FolderTypeNames &names)
+{
+    keepAboveOthers(dialog);
+    dialog.setIconProvider(&names);
+    fitColumns(dialog);
+}
+
 int area(const QWidget *window)
 {
     return window->width() * window->height();
@@ -131,9 +160,9 @@ bool QtDialogs::question(const QString &text, QWidget *parent, const QString &ca
 
 QString QtDialogs::openFile(const FileRequest &request, QWidget *parent)
 {
+    FolderTypeNames names;
     QFileDialog dialog(ownerFor(parent), request.caption, request.start, request.filter);
-    keepAboveOthers(dialog);
-    fitColumns(dialog);
+    prepare(dialog, names);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -143,9 +172,9 @@ QString QtDialogs::openFile(const FileRequest &request, QWidget *parent)
 
 QString QtDialogs::saveFile(const FileRequest &request, QWidget *parent)
 {
+    FolderTypeNames names;
     QFileDialog dialog(ownerFor(parent), request.caption, request.start, request.filter);
-    keepAboveOthers(dialog);
-    fitColumns(dialog);
+    prepare(dialog, names);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

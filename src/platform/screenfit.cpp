@@ -43,6 +43,16 @@ QPoint ScreenFit::beside(const QRect &anchor, const QSize &size, const QRect &av
     return right;
 }
 
+QPoint ScreenFit::makeRoomBeside(const QRect &anchor, const QSize &size, const QRect &available)
+{
+    const QSize pair(anchor.width() + size.width(), qMax(anchor.height(), size.height()));
+    if (available.contains(QRect(beside(anchor, size, available), size)) || pair.width() > available.width()
+        || pair.height() > available.height())
+        return anchor.topLeft();
+    return QPoint(qBound(available.left(), anchor.left(), available.right() + 1 - pair.width()),
+        qBound(available.top(), anchor.top(), available.bottom() + 1 - pair.height()));
+}
+
 void ScreenFit::fit(QWidget *window)
 {
     const QRect frame = window->frameGeometry();

@@ -22,6 +22,11 @@ public:
     /// none of these has room.
     static QPoint beside(const QRect &anchor, const QSize &size, const QRect &available);
 
+    /// Where the window at `anchor` goes so that a window of `size` finds room beside it (see beside()):
+    /// where it is when there is room already or the two cannot lie side by side within `available`,
+    /// else moved as little as it takes for both to lie there side by side.
+    static QPoint makeRoomBeside(const QRect &anchor, const QSize &size, const QRect &available);
+
     /// Fits the window now.
     static void fit(QWidget *window);
 

@@ -8,12 +8,21 @@ E2E_PIDS=()
 FAILURES=0
 
 cleanup() {
-    local status=$? pid
-    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    local status=$? pid ours=()
+    # Only processes of this test are ended: the number of one that ended long ago may since have been given
+    # to another test's process (the machine's numbers wrap at 32768). The X server, started first, ends
+    # first: fluxbox told to end while its server still runs may not end at all.
+    for pid in "${E2E_PIDS[@]}"; do
+        started_here "$pid" && ours+=("$pid")
+    done
+    for pid in "${ours[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait_for 5 process_ended "$pid" 2>/dev/null || true
+    done
     # A process that does not end on SIGTERM is named and killed, instead of holding the test until its
     # time-out says nothing.
-    for pid in "${E2E_PIDS[@]}"; do
-        if ! wait_for 15 process_ended "$pid" 2>/dev/null; then
+    for pid in "${ours[@]}"; do
+        if ! wait_for 10 process_ended "$pid" 2>/dev/null; then
             echo "FAIL: did not end on SIGTERM within 15 s: $(ps -o args= -p "$pid" 2>/dev/null)"
             kill -KILL "$pid" 2>/dev/null || true
             status=1
@@ -173,7 +182,8 @@ plan_fired() { test "$(plan_status "$1")" = "已执行"; }
 
 # Another program's window, so the window list has an entry to show.
 start_other_window() {
-    xlogo -geometry 100x100+200+200 > /dev/null 2>&1 &
+    # What it says as it ends is kept: a window that vanishes under a test says why.
+    xlogo -geometry 100x100+200+200 > "$E2E_WORK/xlogo.log" 2>&1 &
     E2E_PIDS+=($!)
 }
 
@@ -245,7 +255,18 @@ geometry_of() { [ -n "$1" ] && window_geometry "$1"; }
 
 # "编辑外观" is the third entry of the clock's menu. While the clock has just appeared its window manager
 # may still take the menu away again; then the person opens it once more.
-open_editor() { click_clock_menu_entry 3 && wait_for 3 shown 时钟设置; }
+open_editor() { open_from_clock_menu 3 shown 时钟设置; }
+
+# open_from_clock_menu N CHECK...: a click on the Nth entry of the clock's menu, unless the window CHECK
+# looks for is there already. On a loaded machine a window can take seconds to come up after the click; a
+# click made again meanwhile would land on that window where it covers the clock.
+open_from_clock_menu() {
+    local entry=$1
+    shift
+    "$@" && return 0
+    click_clock_menu_entry "$entry" || return 1
+    wait_for 15 "$@"
+}
 
 clock_window() { xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n1; }
 clock_visible() { [ -n "$(clock_window)" ]; }
@@ -262,7 +283,17 @@ descendant() {
     done
     return 1
 }
-process_ended() { ! kill -0 "$1" 2>/dev/null; }
+process_ended() { ! kill -0 "$1" 2>/dev/null || ! started_here "$1"; }
+# started_here PID: the process is this test's shell's child or a descendant of one.
+started_here() {
+    local pid=$1
+    for _ in 1 2 3 4 5 6 7 8; do
+        pid=$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')
+        [ -n "$pid" ] && [ "$pid" -gt 1 ] || return 1
+        [ "$pid" = "$$" ] && return 0
+    done
+    return 1
+}
 
 # Prints "x y width height" of a window.
 window_geometry() {

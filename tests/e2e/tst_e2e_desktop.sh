@@ -14,9 +14,6 @@ make_program_folder
 # mark, which the reader takes as well as GBK.
 printf '\xEF\xBB\xBF[尺寸]\r\n时钟宽度=600\r\n时钟高度=400\r\n' > "$PROGRAM_DIR/csk/Default.csk"
 make_database
-add_plans <<'SQL'
-('2026-12-14', '09:00:20.000', '任务提醒', '执行一次', '喝水', '一杯', '未执行', '')
-SQL
 start_clock '2026-12-14 09:00:00'
 require "the clock window appears" wait_for 15 clock_visible
 clock=$(clock_window)
@@ -71,21 +68,6 @@ screenshot dialog-above-preview > /dev/null
 xdotool key --window "$dialog" Escape
 check "Escape closes the file dialog" wait_for 10 gone 打开外观文件
 
-# The reminder comes up on top while another window has the keyboard, and leaves it there.
-start_other_window
-require "another program's window shows" wait_for 10 shown xlogo
-other=$(named_window xlogo)
-xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other"
-focus_on_other() { [ "$(xdotool getwindowfocus -f)" = "$other" ]; }
-check "the other window has the keyboard" wait_for 5 focus_on_other
-check "the reminder window comes up" wait_for 40 shown 'Morvane提醒您：'
-reminder=$(named_window 'Morvane提醒您：')
-check "the reminder is stacked above the other window" wait_for 5 above "$reminder" "$other"
-kept=0
-for _ in $(seq 20); do focus_on_other && kept=$((kept + 1)); sleep 0.1; done
-check "the other window keeps the keyboard while the reminder shows ($kept of 20)" test "$kept" = 20
-screenshot reminder-without-focus > /dev/null
-
 # Minimised (the window list, "show desktop"), the clock comes back when the program is started again.
 xdotool windowminimize "$clock"
 iconic() { local state; state=$(xprop -id "$clock" WM_STATE); [[ $state == *Iconic* ]]; }
@@ -96,6 +78,44 @@ E2E_PIDS+=($second)
 check "the second start ends at once" wait_for 15 process_ended "$second"
 normal() { local state; state=$(xprop -id "$clock" WM_STATE); [[ $state == *Normal* ]] && clock_visible; }
 check "the second start brings the minimised clock back" wait_for 10 normal
+kill -TERM "$CLOCK_PID"
+check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
+
+# The reminder comes up on top while another window has the keyboard, and leaves it there. Its plan is
+# due half a minute after the start, long after the other window has the keyboard even on a loaded
+# machine; the test says so if it was not.
+add_plans <<'SQL'
+('2026-12-14', '09:00:30.000', '任务提醒', '执行一次', '喝水', '一杯', '未执行', '')
+SQL
+start_other_window
+require "another program's window shows" wait_for 10 shown xlogo
+other=$(named_window xlogo)
+start_clock '2026-12-14 09:00:00'
+require "the clock window appears again" wait_for 15 clock_visible
+focus_on_other() { [ "$(xdotool getwindowfocus -f)" = "$other" ]; }
+give_other_focus() {
+    xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other" 2>/dev/null
+    focus_on_other
+}
+if ! wait_for 10 give_other_focus; then
+    # Seen a few times in 20 runs on a loaded machine: the other window is neither shown nor listed, and
+    # later the clock's menu does not open. What there is to see is kept for the next time.
+    fail "the other window has the keyboard: it is $(xwininfo -id "$other" 2>&1 | grep -E 'Map State|error' || true);" \
+        "$(xprop -id "$other" WM_STATE _NET_WM_STATE _NET_WM_DESKTOP 2>&1 | tr '\n' ' ' || true);" \
+        "xlogo says: $(tr '\n' ' ' < "$E2E_WORK/xlogo.log");" \
+        "fluxbox: $(ps -o stat=,pcpu=,wchan= -p "$(pgrep -P $$ -x fluxbox | head -n1)" 2>&1 || true)"
+else
+    pass "the other window has the keyboard"
+fi
+check "the other window is still there ($(cat "$E2E_WORK/xlogo.log" | tr '\n' ' '))" shown xlogo
+require "the reminder is not due yet when the other window has the keyboard" gone 'Morvane提醒您：'
+check "the reminder window comes up" wait_for 60 shown 'Morvane提醒您：'
+reminder=$(named_window 'Morvane提醒您：')
+check "the reminder is stacked above the other window" wait_for 5 above "$reminder" "$other"
+kept=0
+for _ in $(seq 20); do focus_on_other && kept=$((kept + 1)); sleep 0.1; done
+check "the other window keeps the keyboard while the reminder shows ($kept of 20)" test "$kept" = 20
+screenshot reminder-without-focus > /dev/null
 kill -TERM "$CLOCK_PID"
 check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
 
@@ -110,13 +130,13 @@ whole() {
 task_window() { xdotool search --onlyvisible --name '^日历工具框$' 2>/dev/null | head -n1; }
 task_shown() { [ -n "$(task_window)" ]; }
 # "日历工具" is the menu's fourth entry.
-open_calendar() { click_clock_menu_entry 4 && wait_for 3 task_shown; }
+open_calendar() { open_from_clock_menu 4 task_shown; }
 for dpi in 144 192; do
     announce_dpi "$dpi"
     make_program_folder
     make_database
     add_plans <<'SQL'
-('2026-12-14', '09:00:25.000', '任务提醒', '执行一次', '喝茶', '', '未执行', '')
+('2026-12-14', '09:00:40.000', '任务提醒', '执行一次', '喝茶', '', '未执行', '')
 SQL
     start_clock '2026-12-14 09:00:00'
     require "$dpi dpi: the clock window appears" wait_for 15 clock_visible
@@ -129,7 +149,7 @@ SQL
     check "$dpi dpi: the options window lies whole on the screen" wait_for 5 whole "$(named_window 时钟设置)"
     check "$dpi dpi: the preview lies whole on the screen" wait_for 5 whole "$(named_window 预览窗口)"
     screenshot "editor-${dpi}dpi" > /dev/null
-    require "$dpi dpi: the reminder window comes up" wait_for 40 shown 'Morvane提醒您：'
+    require "$dpi dpi: the reminder window comes up" wait_for 60 shown 'Morvane提醒您：'
     check "$dpi dpi: the reminder window lies whole on the screen" \
         wait_for 5 whole "$(named_window 'Morvane提醒您：')"
     screenshot "reminder-${dpi}dpi" > /dev/null

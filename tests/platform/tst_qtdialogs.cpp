@@ -2,8 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +22,7 @@ private slots:
     void questionAnswersYesOrNo();
     void boxStandsInTheMiddleOfItsOwnersScreen();
     void boxBelongsToTheWindowThatStaysOnTop();
+    void fileDialogNamesFolderTypeInTheUsersLanguage();
 };
 
 void TestQtDialogs::boxBelongsToTheWindowThatStaysOnTop()
@@ -137,6 +143,42 @@ void TestQtDialogs::questionAnswersYesOrNo()
     QCOMPARE(caption, QStringLiteral("提示"));
     buttons.sort();
     QCOMPARE(buttons, (QStringList { QtDialogs::NoText, QtDialogs::YesText }));
+}
+
+void TestQtDialogs::fileDialogNamesFolderTypeInTheUsersLanguage()
+{
+    // The chime picker opens in the program folder, whose sub-folders were typed "Folder" in a Chinese
+    // session, beside files typed "纯文本文档".
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const QString expected = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment();
+    if (expected.isEmpty()) {
+        QLocale::setDefault(before);
+        QSKIP("no shared MIME database with a name for folders");
+    }
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("wav")));
+    QString type;
+    // The dialog is answered whatever it shows, so a failure cannot leave the test waiting on it.
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("wav"));
+        if (auto *model = dialog->findChild<QFileSystemModel *>()) {
+            // The model lists the folder from a thread of its own.
+            if (!QTest::qWaitFor([&] { return model->index(path).isValid(); }, 5000))
+                qWarning("the folder was not listed within 5 s");
+            type = model->index(path).siblingAtColumn(2).data().toString();
+        }
+        dialog->reject();
+    });
+    QtDialogs service(QStringLiteral("Morvane"));
+    service.openFile(
+        { QStringLiteral("打开"), folder.path(), QStringLiteral("声音文件(*.wav)"), {} }, nullptr);
+    QLocale::setDefault(before);
+    QCOMPARE(type, expected);
+    QVERIFY(type != QStringLiteral("Folder"));
 }
 
 QTEST_MAIN(TestQtDialogs)

@@ -61,6 +61,41 @@ private slots:
         QCOMPARE(ScreenFit::beside(anchor, size, QRect(0, 0, 1024, 744)), expected);
     }
 
+    void makeRoomBeside_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("expected");
+        const QRect editor(346, 259, 332, 250);
+        QTest::newRow("room at the right edge already: stays")
+            << editor << QSize(130, 73) << QPoint(346, 259);
+        QTest::newRow("room above already: stays") << editor << QSize(600, 240) << QPoint(346, 259);
+        QTest::newRow("the 600 x 423 preview: moves left just enough")
+            << editor << QSize(600, 423) << QPoint(92, 259);
+        QTest::newRow("taller than the room below it: moves up as well")
+            << editor << QSize(600, 600) << QPoint(92, 144);
+        QTest::newRow("the two wider than the screen: stays")
+            << editor << QSize(800, 423) << QPoint(346, 259);
+        QTest::newRow("taller than the screen: stays") << editor << QSize(600, 800) << QPoint(346, 259);
+    }
+    void makeRoomBeside()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, expected);
+        const QRect area(0, 0, 1024, 744);
+        const QPoint moved = ScreenFit::makeRoomBeside(anchor, size, area);
+        QCOMPARE(moved, expected);
+        if (moved != anchor.topLeft()) {
+            // Both lie whole on the screen and neither covers the other.
+            const QRect placed(moved, anchor.size());
+            const QRect window(ScreenFit::beside(placed, size, area), size);
+            QVERIFY(area.contains(placed));
+            QVERIFY(area.contains(window));
+            QVERIFY(!placed.intersects(window));
+        }
+    }
+
     void aWindowShownPastTheScreenIsFittedIn()
     {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
