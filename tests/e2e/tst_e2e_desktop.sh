@@ -87,6 +87,9 @@ check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
 add_plans <<'SQL'
 ('2026-12-14', '09:00:30.000', '任务提醒', '执行一次', '喝水', '一杯', '未执行', '')
 SQL
+# Each part on a desktop of its own: after the clock was minimised, restored and ended, another window
+# started on the same desktop was seen to vanish now and then (not yet understood; see the issue's note).
+start_desktop
 start_other_window
 require "another program's window shows" wait_for 10 shown xlogo
 other=$(named_window xlogo)
@@ -132,6 +135,7 @@ task_shown() { [ -n "$(task_window)" ]; }
 # "日历工具" is the menu's fourth entry.
 open_calendar() { open_from_clock_menu 4 task_shown; }
 for dpi in 144 192; do
+    start_desktop
     announce_dpi "$dpi"
     make_program_folder
     make_database
