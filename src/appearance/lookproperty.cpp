@@ -10,42 +10,46 @@ constexpr int Gradient = 1 << GradientBackground;
 constexpr int Texture = 1 << TextureBackground;
 constexpr int Picture = 1 << PictureBackground;
 
-constexpr char16_t Size[] = u"尺寸";
-constexpr char16_t Border[] = u"边框";
-constexpr char16_t Background[] = u"背景";
-constexpr char16_t Transparency[] = u"透明";
-constexpr char16_t Text[] = u"文字";
-constexpr char16_t TextPosition[] = u"文字位置";
+// The skin file's sections, in the order of LookGroup.
+constexpr const char16_t *SkinSections[] = { u"尺寸", u"边框", u"背景", u"透明", u"文字", u"文字位置" };
+static_assert(std::size(SkinSections) == LookGroupCount, "one skin file section for each group");
+
+constexpr LookGroup Size = LookGroup::Size;
+constexpr LookGroup Border = LookGroup::Border;
+constexpr LookGroup Background = LookGroup::Background;
+constexpr LookGroup Transparency = LookGroup::Transparency;
+constexpr LookGroup Text = LookGroup::Text;
+constexpr LookGroup TextPosition = LookGroup::TextPosition;
 
 // The field's key, name and member from one word, so the three cannot drift apart.
 #define LOOK_FIELD(field) LookField::field, #field, &A::field
 
 constexpr LookProperty flag(LookField field, const char *name, bool A::*member, bool defaultValue,
-    const char16_t *section, const char16_t *key, int kinds = Any)
+    LookGroup group, const char16_t *key, int kinds = Any)
 {
-    return { field, name, member, LookKind::Bool, defaultValue ? 1 : 0, nullptr, 0, 1, section, key,
+    return { field, name, member, LookKind::Bool, defaultValue ? 1 : 0, nullptr, 0, 1, group, key,
         defaultValue ? 1 : 0, kinds };
 }
 
 constexpr LookProperty number(LookField field, const char *name, qint32 A::*member, LookKind kind,
-    qint32 defaultValue, qint32 minimum, qint32 maximum, const char16_t *section, const char16_t *key,
+    qint32 defaultValue, qint32 minimum, qint32 maximum, LookGroup group, const char16_t *key,
     int kinds = Any)
 {
-    return { field, name, member, kind, defaultValue, nullptr, minimum, maximum, section, key, defaultValue,
+    return { field, name, member, kind, defaultValue, nullptr, minimum, maximum, group, key, defaultValue,
         kinds };
 }
 
 constexpr LookProperty colour(LookField field, const char *name, qint32 A::*member, qint32 defaultValue,
-    const char16_t *section, const char16_t *key, int kinds = Any, qint32 skinDefault = -1)
+    LookGroup group, const char16_t *key, int kinds = Any, qint32 skinDefault = -1)
 {
-    return { field, name, member, LookKind::Colour, defaultValue, nullptr, 0, 0, section, key,
+    return { field, name, member, LookKind::Colour, defaultValue, nullptr, 0, 0, group, key,
         skinDefault == -1 ? defaultValue : skinDefault, kinds };
 }
 
 constexpr LookProperty text(LookField field, const char *name, QString A::*member, LookKind kind,
-    const char16_t *defaultValue, const char16_t *section, const char16_t *key, int kinds = Any)
+    const char16_t *defaultValue, LookGroup group, const char16_t *key, int kinds = Any)
 {
-    return { field, name, member, kind, 0, defaultValue, 0, 0, section, key, 0, kinds };
+    return { field, name, member, kind, 0, defaultValue, 0, 0, group, key, 0, kinds };
 }
 
 constexpr std::array<LookProperty, LookPropertyCount> Properties = { {
@@ -127,6 +131,11 @@ const LookProperty *findLookProperty(QStringView name)
             return &property;
     }
     return nullptr;
+}
+
+QString LookProperty::skinSection() const
+{
+    return QString::fromUtf16(SkinSections[std::size_t(group)]);
 }
 
 QVariant LookProperty::defaultValue() const

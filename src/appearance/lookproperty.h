@@ -11,12 +11,13 @@
 // Adding a property to the look takes, each beside its neighbours in the same order:
 //  1. the field in ClockAppearance (appearance/clockappearance.h);
 //  2. its LookField below and its row in the table (appearance/lookproperty.cpp), which give its kind,
-//     default, range and skin key, and from which equality, skin files and test printing follow;
-//  3. its control on the options window's look page, built from the row (OptionForm::build...Page in
-//     editor/optionform.cpp) and named by its field;
-//  4. its tag and the case of its control's change handler (editor/optionform.h,
-//     editor/optionform_handlers.cpp), which passes the value to the preview (editor/prevform.h);
-//  5. the drawing: ClockFace::applyLook (appearance/clockface.cpp) and the painting it feeds
+//     default, range, group and skin key, and from which equality, skin files, test printing and the Apply
+//     button a change of it enables follow;
+//  3. its control on the options window's look page, built from the row together with the change handler
+//     it is connected to (OptionForm::build...Page in editor/optionform.cpp, the handler declared in
+//     editor/optionform.h and written in editor/optionform_handlers.cpp), which passes the value to the
+//     preview (editor/prevform.h);
+//  4. the drawing: ClockFace::applyLook (appearance/clockface.cpp) and the painting it feeds
 //     (appearance/facepainting.cpp).
 
 /// The properties of a look, in the order of the skin file and of lookProperties(); one names a row of the
@@ -53,6 +54,19 @@ enum class LookField
     TextTop,
 };
 
+/// The groups of a look's properties, in the order of the skin file: each is a section of the skin file and
+/// a page of the options window's look tab with an Apply button of its own.
+enum class LookGroup
+{
+    Size,
+    Border,
+    Background,
+    Transparency,
+    Text,
+    TextPosition
+};
+constexpr int LookGroupCount = int(LookGroup::TextPosition) + 1;
+
 /// What kind of value a look property holds; an editor picks its control by it.
 enum class LookKind
 {
@@ -86,8 +100,9 @@ struct LookProperty
     /// The values the editor offers, both inclusive; unused for colours, texts and paths.
     qint32 minimum;
     qint32 maximum;
-    /// Where a skin file keeps it.
-    const char16_t *skinSection;
+    /// Its group: the skin file's section and the editor's Apply button that a change of it enables.
+    LookGroup group;
+    /// Its key in the section of its group.
     const char16_t *skinKey;
     /// What the skin reader takes when the key is missing or unreadable; equals the built-in default except
     /// for ColorEnd.
@@ -97,6 +112,8 @@ struct LookProperty
 
     static constexpr int AnyBackground = -1;
 
+    /// The section of the skin file that holds it ("尺寸").
+    QString skinSection() const;
     bool isText() const { return std::holds_alternative<QString ClockAppearance::*>(member); }
     /// The built-in default as a value of the property's type.
     QVariant defaultValue() const;

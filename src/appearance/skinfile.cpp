@@ -17,7 +17,7 @@ void readKey(const IniFile &file, const LookProperty &key, bool consult, ClockAp
 
 QVariant readSkinValue(const IniFile &file, const LookProperty &key, const QVariant &fallback)
 {
-    const QString section = QString::fromUtf16(key.skinSection);
+    const QString section = key.skinSection();
     const QString name = QString::fromUtf16(key.skinKey);
     switch (fallback.typeId()) {
     case QMetaType::Bool:
@@ -69,7 +69,7 @@ void WriteSkinFile(const QString &path, const ClockAppearance &appearance)
 void writeSkin(IniFile &file, const ClockAppearance &appearance)
 {
     for (const LookProperty &key : lookProperties()) {
-        const QString section = QString::fromUtf16(key.skinSection);
+        const QString section = key.skinSection();
         const QString name = QString::fromUtf16(key.skinKey);
         const QVariant value = key.value(appearance);
         switch (value.typeId()) {

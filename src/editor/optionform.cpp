@@ -59,6 +59,60 @@ void addLabelled(
     layout->addWidget(control, row, column + 1, 1, span);
 }
 
+// The tag numbers the design gives the controls, unique within a kind of control. Each control has a
+// handler of its own, so nothing tells controls apart by them; they stay on the controls, as the design
+// lists them, for automation that finds a control by its tag.
+struct DesignTag
+{
+    const char *control;
+    int tag;
+};
+constexpr DesignTag DesignTags[] = {
+    { "ShowTitlebar", 0 },
+    { "SizeFitToPic", 1 },
+    { "TransPic", 2 },
+    { "TextFontBold", 3 },
+    { "TextFontItalic", 4 },
+    { "EnModifyTextPosition", 5 },
+    { "FormWidth", 0 },
+    { "FormHeight", 1 },
+    { "TextFontSize", 2 },
+    { "TextWidth", 3 },
+    { "TextHeight", 4 },
+    { "TextLeft", 5 },
+    { "TextTop", 6 },
+    { "BorderStyle", 0 },
+    { "BorderOuter", 1 },
+    { "BorderInner", 2 },
+    { "BorderColor", 3 },
+    { "BGStyle", 4 },
+    { "BGDesign", 5 },
+    { "ColorBegin", 6 },
+    { "ColorEnd", 7 },
+    { "BGColorDirection", 8 },
+    { "TransColor", 9 },
+    { "TimeFormat", 10 },
+    { "TextStyle", 11 },
+    { "TextFont", 12 },
+    { "TextFontColor", 13 },
+    { "BGPicFile", 1 },
+    { "AutoRun", 100 },
+    { "StayOnTop", 101 },
+    { "AutoHide", 102 },
+    { "AutoHideTime", 103 },
+    { "AlarmFile", 104 },
+    { "DisAlarmWav", 105 },
+    { "DisOCHint", 106 },
+};
+
+void setDesignTag(QWidget *control)
+{
+    for (const DesignTag &each : DesignTags) {
+        if (control->objectName() == QLatin1String(each.control))
+            control->setProperty("tag", each.tag);
+    }
+}
+
 } // namespace
 
 OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs, const ProgramFolder &folder,
@@ -78,7 +132,7 @@ OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs,
     setPalette(background);
     setAutoFillBackground(true);
 
-    m_clockOptionControl = named(new QTabWidget(this), QStringLiteral("ClockOptionControl"), NoTag);
+    m_clockOptionControl = named(new QTabWidget(this), QStringLiteral("ClockOptionControl"));
     m_clockOptionControl->addTab(buildGeneralPage(), QStringLiteral("系统"));
     m_clockOptionControl->addTab(buildLookPage(), QStringLiteral("外观"));
     m_clockOptionControl->tabBar()->hide();
@@ -101,31 +155,77 @@ OptionForm::OptionForm(ClockControl &clock, PrevForm &preview, Dialogs &dialogs,
     for (ColorBox *box : findChildren<ColorBox *>())
         box->setPicker(colourPicker);
     for (const LookProperty &property : lookProperties())
-        Q_ASSERT_X(controlOf(property), "OptionForm", property.name);
+        Q_ASSERT_X(
+            controlOf(property) && m_lookHandlers[std::size_t(property.field)], "OptionForm", property.name);
     connectHandlers();
 }
 
 OptionForm::~OptionForm() = default;
 
-template <typename Control, typename Tag>
-Control *OptionForm::named(Control *control, const QString &name, Tag tag)
+template <typename Control> Control *OptionForm::named(Control *control, const QString &name)
 {
     control->setObjectName(name);
-    control->setProperty("tag", int(tag));
+    setDesignTag(control);
     return control;
 }
 
-template <typename Control, typename Tag>
-Control *OptionForm::lookControl(Control *control, LookField field, Tag tag)
+template <typename Control>
+Control *OptionForm::lookControl(Control *control, LookField field, LookHandler handler)
 {
     m_lookControls[std::size_t(field)] = control;
-    return named(control, QLatin1String(lookProperty(field).name), tag);
+    m_lookHandlers[std::size_t(field)] = handler;
+    connectChange(control, field);
+    return named(control, QLatin1String(lookProperty(field).name));
 }
 
-NumberBox *OptionForm::lookNumber(LookField field, SpinTag tag)
+NumberBox *OptionForm::lookNumber(LookField field, LookHandler handler)
 {
     const LookProperty &property = lookProperty(field);
-    return lookControl(new NumberBox(property.minimum, property.maximum, property.defaultNumber), field, tag);
+    return lookControl(
+        new NumberBox(property.minimum, property.maximum, property.defaultNumber), field, handler);
+}
+
+std::function<void()> OptionForm::userChange(LookField field)
+{
+    return [this, field] { runHandler([this, field] { lookChanged(field); }); };
+}
+
+void OptionForm::connectChange(QCheckBox *box, LookField field)
+{
+    connect(box, &QCheckBox::clicked, this, userChange(field));
+}
+
+void OptionForm::connectChange(NumberBox *box, LookField field)
+{
+    connect(box, &QSpinBox::valueChanged, this, userChange(field));
+}
+
+void OptionForm::connectChange(QSlider *track, LookField field)
+{
+    connect(track, &QSlider::valueChanged, this, userChange(field));
+}
+
+void OptionForm::connectChange(ColorBox *box, LookField field)
+{
+    connect(box, &ColorBox::colorPicked, this, userChange(field));
+}
+
+void OptionForm::connectChange(QComboBox *list, LookField field)
+{
+    // An editable list runs on every keystroke, and on choosing an entry, which sets the text.
+    const std::function<void()> run = userChange(field);
+    if (list->isEditable())
+        connect(list, &QComboBox::editTextChanged, this, run);
+    else
+        connect(list, &QComboBox::activated, this, run);
+}
+
+void OptionForm::connectChange(PathField *path, LookField field)
+{
+    connect(path, &PathField::pickRequested, this, [this, path, field] {
+        runHandler(
+            [this, path, field] { OptionSelFileActionExecute(path, [this, field] { lookChanged(field); }); });
+    });
 }
 
 QComboBox *OptionForm::makeList(const QStringList &entries)
@@ -169,18 +269,13 @@ QWidget *OptionForm::withButtons(
 
 QWidget *OptionForm::buildGeneralPage()
 {
-    m_autoRun = named(
-        new QCheckBox(QStringLiteral("开机自动运行")), QStringLiteral("AutoRun"), CheckBoxTag::AutoRun);
-    m_stayOnTop = named(
-        new QCheckBox(QStringLiteral("总在最前")), QStringLiteral("StayOnTop"), CheckBoxTag::StayOnTop);
-    m_autoHide = named(new QCheckBox(QStringLiteral("鼠标停止活动后自动隐藏")), QStringLiteral("AutoHide"),
-        CheckBoxTag::AutoHide);
-    m_autoHideTime = named(new NumberBox(1, 600, 5), QStringLiteral("AutoHideTime"), SpinTag::AutoHideTime);
-    m_alarmFile = named(new PathField, QStringLiteral("AlarmFile"), PathTag::AlarmFile);
-    m_disAlarmWav = named(
-        new QCheckBox(QStringLiteral("禁止响闹")), QStringLiteral("DisAlarmWav"), CheckBoxTag::DisAlarmWav);
-    m_disOCHint = named(
-        new QCheckBox(QStringLiteral("禁止报时")), QStringLiteral("DisOCHint"), CheckBoxTag::DisOCHint);
+    m_autoRun = named(new QCheckBox(QStringLiteral("开机自动运行")), QStringLiteral("AutoRun"));
+    m_stayOnTop = named(new QCheckBox(QStringLiteral("总在最前")), QStringLiteral("StayOnTop"));
+    m_autoHide = named(new QCheckBox(QStringLiteral("鼠标停止活动后自动隐藏")), QStringLiteral("AutoHide"));
+    m_autoHideTime = named(new NumberBox(1, 600, 5), QStringLiteral("AutoHideTime"));
+    m_alarmFile = named(new PathField(QStringLiteral("声音文件(*.wav)")), QStringLiteral("AlarmFile"));
+    m_disAlarmWav = named(new QCheckBox(QStringLiteral("禁止响闹")), QStringLiteral("DisAlarmWav"));
+    m_disOCHint = named(new QCheckBox(QStringLiteral("禁止报时")), QStringLiteral("DisOCHint"));
     for (QCheckBox *box : { m_autoRun, m_stayOnTop, m_autoHide })
         box->setChecked(true);
     m_autoHideTime->setFixedWidth(64);
@@ -222,7 +317,7 @@ QWidget *OptionForm::buildLookPage()
     m_skinOpen->setProperty("tag", int(SkinButtonTag::SkinOpen));
     m_skinSave->setProperty("tag", int(SkinButtonTag::SkinSave));
 
-    m_lookStyleOptionControl = named(new QTabWidget, QStringLiteral("LookStyleOptionControl"), NoTag);
+    m_lookStyleOptionControl = named(new QTabWidget, QStringLiteral("LookStyleOptionControl"));
     m_lookStyleOptionControl->setUsesScrollButtons(false);
     m_lookStyleOptionControl->addTab(buildSizePage(), QStringLiteral("尺寸"));
     m_lookStyleOptionControl->addTab(buildBorderPage(), QStringLiteral("边框"));
@@ -248,10 +343,10 @@ QWidget *OptionForm::buildLookPage()
 
 QWidget *OptionForm::buildSizePage()
 {
-    m_showTitlebar = lookControl(
-        new QCheckBox(QStringLiteral("显示标题栏")), LookField::ShowTitlebar, CheckBoxTag::ShowTitlebar);
-    m_formWidth = lookNumber(LookField::FormWidth, SpinTag::FormWidth);
-    m_formHeight = lookNumber(LookField::FormHeight, SpinTag::FormHeight);
+    m_showTitlebar = lookControl(new QCheckBox(QStringLiteral("显示标题栏")), LookField::ShowTitlebar,
+        &OptionForm::ShowTitlebarChange);
+    m_formWidth = lookNumber(LookField::FormWidth, &OptionForm::FormWidthChange);
+    m_formHeight = lookNumber(LookField::FormHeight, &OptionForm::FormHeightChange);
 
     auto *group = new QGroupBox(QStringLiteral("时钟尺寸"));
     QGridLayout *sizes = grid(group);
@@ -276,13 +371,17 @@ QWidget *OptionForm::buildBorderPage()
     m_borderStyle
         = named(makeList({ QStringLiteral("无边框"), QStringLiteral("样式一"), QStringLiteral("样式二"),
                     QStringLiteral("样式三"), QStringLiteral("样式四"), QStringLiteral("自定义") }),
-            QStringLiteral("BorderStyle"), ComboTag::BorderStyle);
+            QStringLiteral("BorderStyle"));
     m_borderStyle->setCurrentIndex(1);
-    m_borderOuter = lookControl(makeList(frameStyleNames()), LookField::BorderOuter, ComboTag::BorderOuter);
+    connect(
+        m_borderStyle, &QComboBox::activated, this, [this] { runHandler([this] { BorderStyleChange(); }); });
+    m_borderOuter
+        = lookControl(makeList(frameStyleNames()), LookField::BorderOuter, &OptionForm::BorderOuterChange);
     m_borderOuter->setCurrentIndex(int(FrameStyle::Raised));
-    m_borderInner = lookControl(makeList(frameStyleNames()), LookField::BorderInner, ComboTag::BorderInner);
+    m_borderInner
+        = lookControl(makeList(frameStyleNames()), LookField::BorderInner, &OptionForm::BorderInnerChange);
     m_borderInner->setCurrentIndex(int(FrameStyle::Lowered));
-    m_borderColor = lookControl(new ColorBox, LookField::BorderColor, ComboTag::BorderColor);
+    m_borderColor = lookControl(new ColorBox, LookField::BorderColor, &OptionForm::BorderColorChange);
     m_borderColor->setColor(lookProperty(LookField::BorderColor).defaultNumber);
 
     auto *group = new QGroupBox(QStringLiteral("边框设置"));
@@ -303,18 +402,20 @@ QWidget *OptionForm::buildBackgroundPage()
 {
     m_bgStyle
         = lookControl(makeList({ QStringLiteral("过渡色"), QStringLiteral("水印"), QStringLiteral("图片") }),
-            LookField::BGStyle, ComboTag::BGStyle);
+            LookField::BGStyle, &OptionForm::BGStyleChange);
     m_bgStyle->setCurrentIndex(GradientBackground);
     m_bgColorLabel = new QLabel(QStringLiteral("过渡颜色: "));
     m_bgColorLabel->setObjectName(QStringLiteral("BGColorLabel"));
-    m_colorBegin = lookControl(new ColorBox, LookField::ColorBegin, ComboTag::ColorBegin);
-    m_colorEnd = lookControl(new ColorBox, LookField::ColorEnd, ComboTag::ColorEnd);
-    m_bgDesign = lookControl(makeList(FillType::textureNames()), LookField::BGDesign, ComboTag::BGDesign);
+    m_colorBegin = lookControl(new ColorBox, LookField::ColorBegin, &OptionForm::ColorBeginChange);
+    m_colorEnd = lookControl(new ColorBox, LookField::ColorEnd, &OptionForm::ColorEndChange);
+    m_bgDesign
+        = lookControl(makeList(FillType::textureNames()), LookField::BGDesign, &OptionForm::BGDesignChange);
     m_bgColorDirection = lookControl(makeList({ QStringLiteral("左中右"), QStringLiteral("上中下") }),
-        LookField::BGColorDirection, ComboTag::BGColorDirection);
-    m_bgPicFile = lookControl(new PathField, LookField::BGPicFile, PathTag::BGPicFile);
+        LookField::BGColorDirection, &OptionForm::BGColorDirectionChange);
+    m_bgPicFile = lookControl(
+        new PathField(QStringLiteral("图片文件(*.bmp)")), LookField::BGPicFile, &OptionForm::BGPicFileChange);
     m_sizeFitToPic = lookControl(new QCheckBox(QStringLiteral("窗口大小适应图片")), LookField::SizeFitToPic,
-        CheckBoxTag::SizeFitToPic);
+        &OptionForm::SizeFitToPicChange);
     m_sizeFitToPic->setChecked(true);
 
     auto *content = new QWidget;
@@ -335,17 +436,18 @@ QWidget *OptionForm::buildBackgroundPage()
 
 QWidget *OptionForm::buildTransparencyPage()
 {
-    m_transPic
-        = lookControl(new QCheckBox(QStringLiteral("背景透明")), LookField::TransPic, CheckBoxTag::TransPic);
+    m_transPic = lookControl(
+        new QCheckBox(QStringLiteral("背景透明")), LookField::TransPic, &OptionForm::TransPicChange);
     m_transPic->setChecked(true);
-    m_transColor = lookControl(new ColorBox, LookField::TransColor, ComboTag::TransColor);
+    m_transColor = lookControl(new ColorBox, LookField::TransColor, &OptionForm::TransColorChange);
     m_transColor->setColor(lookProperty(LookField::TransColor).defaultNumber);
-    m_alphaTrans = lookControl(new QSlider(Qt::Horizontal), LookField::AlphaTrans, NoTag);
-    m_alphaTrans->setRange(
+    auto *alphaTrans = new QSlider(Qt::Horizontal);
+    alphaTrans->setRange(
         lookProperty(LookField::AlphaTrans).minimum, lookProperty(LookField::AlphaTrans).maximum);
     // The slider starts at the design's 0, not at a look's default; the clock's look replaces it.
-    m_alphaTrans->setValue(0);
-    m_alphaTrans->setPageStep(16);
+    alphaTrans->setValue(0);
+    alphaTrans->setPageStep(16);
+    m_alphaTrans = lookControl(alphaTrans, LookField::AlphaTrans, &OptionForm::AlphaTransChange);
     m_alphaValue = new QLabel;
     m_alphaValue->setObjectName(QStringLiteral("AlphaTransValue"));
     m_alphaValue->setMinimumWidth(
@@ -371,23 +473,24 @@ QWidget *OptionForm::buildTransparencyPage()
 
 QWidget *OptionForm::buildTextPage()
 {
-    m_timeFormat = lookControl(makeList({ QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm") }),
-        LookField::TimeFormat, ComboTag::TimeFormat);
-    m_timeFormat->setEditable(true);
-    m_timeFormat->setInsertPolicy(QComboBox::NoInsert);
+    // Set up before it is connected: choosing its first entry changes its text.
+    auto *timeFormat = makeList({ QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm") });
+    timeFormat->setEditable(true);
+    timeFormat->setInsertPolicy(QComboBox::NoInsert);
     // Any pattern may be typed: completing "hh:mm" to the longer entry would put seconds back.
-    m_timeFormat->setCompleter(nullptr);
-    m_timeFormat->setCurrentIndex(0);
+    timeFormat->setCompleter(nullptr);
+    timeFormat->setCurrentIndex(0);
+    m_timeFormat = lookControl(timeFormat, LookField::TimeFormat, &OptionForm::TimeFormatChange);
     m_textStyle = lookControl(makeList({ QStringLiteral("普通"), QStringLiteral("凸出"),
                                   QStringLiteral("凹入"), QStringLiteral("阴影") }),
-        LookField::TextStyle, ComboTag::TextStyle);
-    m_textFontColor = lookControl(new ColorBox, LookField::TextFontColor, ComboTag::TextFontColor);
-    m_textFont = lookControl(new FontBox, LookField::TextFont, ComboTag::TextFont);
-    m_textFontSize = lookNumber(LookField::TextFontSize, SpinTag::TextFontSize);
+        LookField::TextStyle, &OptionForm::TextStyleChange);
+    m_textFontColor = lookControl(new ColorBox, LookField::TextFontColor, &OptionForm::TextFontColorChange);
+    m_textFont = lookControl(new FontBox, LookField::TextFont, &OptionForm::TextFontChange);
+    m_textFontSize = lookNumber(LookField::TextFontSize, &OptionForm::TextFontSizeChange);
     m_textFontBold = lookControl(
-        new QCheckBox(QStringLiteral("粗体")), LookField::TextFontBold, CheckBoxTag::TextFontBold);
+        new QCheckBox(QStringLiteral("粗体")), LookField::TextFontBold, &OptionForm::TextFontBoldChange);
     m_textFontItalic = lookControl(
-        new QCheckBox(QStringLiteral("斜体")), LookField::TextFontItalic, CheckBoxTag::TextFontItalic);
+        new QCheckBox(QStringLiteral("斜体")), LookField::TextFontItalic, &OptionForm::TextFontItalicChange);
     m_textFontItalic->setChecked(true);
 
     auto *content = new QWidget;
@@ -414,11 +517,11 @@ QWidget *OptionForm::buildTextPage()
 QWidget *OptionForm::buildTextPositionPage()
 {
     m_enModifyTextPosition = lookControl(new QCheckBox(QStringLiteral("允许修改文字位置")),
-        LookField::EnModifyTextPosition, CheckBoxTag::EnModifyTextPosition);
-    m_textWidth = lookNumber(LookField::TextWidth, SpinTag::TextWidth);
-    m_textHeight = lookNumber(LookField::TextHeight, SpinTag::TextHeight);
-    m_textLeft = lookNumber(LookField::TextLeft, SpinTag::TextLeft);
-    m_textTop = lookNumber(LookField::TextTop, SpinTag::TextTop);
+        LookField::EnModifyTextPosition, &OptionForm::EnModifyTextPositionChange);
+    m_textWidth = lookNumber(LookField::TextWidth, &OptionForm::TextWidthChange);
+    m_textHeight = lookNumber(LookField::TextHeight, &OptionForm::TextHeightChange);
+    m_textLeft = lookNumber(LookField::TextLeft, &OptionForm::TextLeftChange);
+    m_textTop = lookNumber(LookField::TextTop, &OptionForm::TextTopChange);
 
     auto *content = new QWidget;
     QGridLayout *layout = grid(content);
@@ -437,10 +540,10 @@ QWidget *OptionForm::buildTextPositionPage()
     return page;
 }
 
-void OptionForm::runHandler(void (OptionForm::*handler)(QWidget *), QWidget *control)
+void OptionForm::runHandler(const std::function<void()> &handler)
 {
     try {
-        (this->*handler)(control);
+        handler();
     } catch (const AppearanceError &error) {
         report(error.message());
     }
@@ -462,33 +565,12 @@ QString OptionForm::chooseFile(const QString &caption, const QString &filter, co
 
 void OptionForm::connectHandlers()
 {
-    for (QCheckBox *box : findChildren<QCheckBox *>()) {
-        connect(box, &QCheckBox::clicked, this,
-            [this, box] { runHandler(&OptionForm::CheckBoxChangeActionExecute, box); });
-    }
-    for (NumberBox *box : findChildren<NumberBox *>()) {
-        connect(box, &QSpinBox::valueChanged, this,
-            [this, box] { runHandler(&OptionForm::SpinValueChangeActionExecute, box); });
-    }
-    for (QComboBox *list : findChildren<QComboBox *>()) {
-        if (auto *colours = qobject_cast<ColorBox *>(list)) {
-            connect(colours, &ColorBox::colorPicked, this,
-                [this, list] { runHandler(&OptionForm::ComboChangeActionExecute, list); });
-        } else if (list == m_timeFormat) {
-            // Every keystroke, and choosing an entry, which sets the text.
-            connect(list, &QComboBox::editTextChanged, this,
-                [this, list] { runHandler(&OptionForm::ComboChangeActionExecute, list); });
-        } else {
-            connect(list, &QComboBox::activated, this,
-                [this, list] { runHandler(&OptionForm::ComboChangeActionExecute, list); });
-        }
-    }
-    connect(m_alphaTrans, &QSlider::valueChanged, this,
-        [this] { runHandler(&OptionForm::TrackChangeActionExecute, m_alphaTrans); });
-    for (PathField *field : findChildren<PathField *>()) {
-        connect(field, &PathField::pickRequested, this,
-            [this, field] { runHandler(&OptionForm::OptionSelFileActionExecute, field); });
-    }
+    for (QCheckBox *box : { m_autoRun, m_stayOnTop, m_autoHide, m_disAlarmWav, m_disOCHint })
+        connect(box, &QCheckBox::clicked, this, &OptionForm::GeneralOptionChange);
+    connect(m_autoHideTime, &QSpinBox::valueChanged, this, &OptionForm::GeneralOptionChange);
+    connect(m_alarmFile, &PathField::pickRequested, this, [this] {
+        runHandler([this] { OptionSelFileActionExecute(m_alarmFile, [this] { AlarmFileChange(); }); });
+    });
     for (QPushButton *button : findChildren<QPushButton *>()) {
         if (button == m_skinOpen || button == m_skinSave)
             connect(button, &QPushButton::clicked, this, [this, button] { SkinFileLSActionExecute(button); });

@@ -31,9 +31,10 @@ class QTabWidget;
 /// The options window "时钟设置": the general page edits the clock's settings, the look page edits its
 /// look on the preview window, and the Apply buttons copy either to the clock.
 ///
-/// Controls carry the names of the design as object names and tell the shared change handlers apart by
-/// their "tag" property. A value the program puts into a control never runs its handler by itself; the
-/// program runs the handler explicitly where it should, so program and user go through the same code.
+/// Controls carry the names of the design as object names. Each control of the look page is connected to
+/// its own change handler, kept by its look field; the Apply button a change enables is that of the
+/// field's group. A value the program puts into a control never runs its handler by itself; the program
+/// runs the handler explicitly where it should, so program and user go through the same code.
 class OptionForm : public QWidget
 {
     Q_OBJECT
@@ -61,13 +62,9 @@ public:
     /// The skin buttons: open or save a skin file.
     void SkinFileLSActionExecute(QAbstractButton *button);
 
-    // The shared change handlers; each tells its controls apart by their tag.
-    void ComboChangeActionExecute(QWidget *control);
-    void CheckBoxChangeActionExecute(QWidget *control);
-    void SpinValueChangeActionExecute(QWidget *control);
-    void TrackChangeActionExecute(QWidget *control);
-    void FileEditChangeActionExecute(QWidget *control);
-    void OptionSelFileActionExecute(QWidget *control);
+    /// The picker button of a path field: the field takes the chosen file, and `changed` runs when it is a
+    /// new one.
+    void OptionSelFileActionExecute(PathField *field, const std::function<void()> &changed);
 
     /// The text-position outline on the preview, while one of the four position boxes has the focus.
     void BeginSetTextPosActionExecute();
@@ -88,62 +85,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The tags by which each shared handler tells its controls apart. The numbers are the design's: the
-    // general page's controls count from 100, so one number never names two controls of one handler.
-    enum class ComboTag
-    {
-        BorderStyle = 0,
-        BorderOuter = 1,
-        BorderInner = 2,
-        BorderColor = 3,
-        BGStyle = 4,
-        BGDesign = 5,
-        ColorBegin = 6,
-        ColorEnd = 7,
-        BGColorDirection = 8,
-        TransColor = 9,
-        TimeFormat = 10,
-        TextStyle = 11,
-        TextFont = 12,
-        TextFontColor = 13
-    };
-    enum class CheckBoxTag
-    {
-        ShowTitlebar = 0,
-        SizeFitToPic = 1,
-        TransPic = 2,
-        TextFontBold = 3,
-        TextFontItalic = 4,
-        EnModifyTextPosition = 5,
-        AutoRun = 100,
-        StayOnTop = 101,
-        AutoHide = 102,
-        DisAlarmWav = 105,
-        DisOCHint = 106
-    };
-    enum class SpinTag
-    {
-        FormWidth = 0,
-        FormHeight = 1,
-        TextFontSize = 2,
-        TextWidth = 3,
-        TextHeight = 4,
-        TextLeft = 5,
-        TextTop = 6,
-        AutoHideTime = 103
-    };
-    enum class PathTag
-    {
-        BGPicFile = 1,
-        AlarmFile = 104
-    };
+    /// The skin buttons' tags, by which their shared handler tells them apart.
     enum class SkinButtonTag
     {
         SkinOpen = 107,
         SkinSave = 108
     };
-    /// The slider and the page controls need no tag of their own.
-    static constexpr int NoTag = 0;
+    /// A look control's change handler: changes the preview and answers whether it took the change, which
+    /// enables the Apply button of the control's group.
+    using LookHandler = bool (OptionForm::*)();
 
     // Building the window
     QWidget *buildGeneralPage();
@@ -159,13 +109,23 @@ private:
     QWidget *withButtons(const QString &name, const QString &buttons, QWidget *content, QPushButton *&apply,
         QPushButton *&close);
     QPushButton *makeButton(const QString &name, const QString &caption);
-    template <typename Control, typename Tag> Control *named(Control *control, const QString &name, Tag tag);
-    /// A look page control: named after its field and kept by it for the bindings.
-    template <typename Control, typename Tag>
-    Control *lookControl(Control *control, LookField field, Tag tag);
+    /// Names a control and gives it the tag number the design lists for it, if any.
+    template <typename Control> Control *named(Control *control, const QString &name);
+    /// A look page control: named after its field, kept by it for the bindings and connected to `handler`.
+    template <typename Control> Control *lookControl(Control *control, LookField field, LookHandler handler);
     /// A look page number box with the range and default of its field.
-    NumberBox *lookNumber(LookField field, SpinTag tag);
+    NumberBox *lookNumber(LookField field, LookHandler handler);
     static QComboBox *makeList(const QStringList &entries);
+    /// What a user's change of a look control runs: its field's handler, an error reported.
+    std::function<void()> userChange(LookField field);
+    // Connects each kind of look control's change to userChange().
+    void connectChange(QCheckBox *box, LookField field);
+    void connectChange(NumberBox *box, LookField field);
+    void connectChange(QSlider *track, LookField field);
+    void connectChange(ColorBox *box, LookField field);
+    void connectChange(QComboBox *list, LookField field);
+    void connectChange(PathField *path, LookField field);
+    /// The general page, the skin buttons and the Apply and Close buttons.
     void connectHandlers();
 
     // The look page's bindings
@@ -180,15 +140,52 @@ private:
     /// without a choice when it comes from a skin file and as it was when it comes from the clock.
     void putIntoControl(QWidget *control, const QVariant &value, ValueOrigin origin);
     QVariant valueOfControl(const QWidget *control) const;
-    void runChangeHandler(QWidget *control);
+    /// Runs the field's handler, as a change of its control does.
+    void lookChanged(LookField field);
     /// Sets every look control in the order of the look's properties and runs its handler.
     void loadLook(const std::function<QVariant(const LookProperty &)> &valueOf, ValueOrigin origin);
     ClockAppearance controlsLook() const;
     void openSkin();
     void saveSkin();
 
+    // The look page's change handlers, one for each control, and the general page's
+    bool ShowTitlebarChange();
+    bool FormWidthChange();
+    bool FormHeightChange();
+    /// The border presets; not a property of the look, it sets the two styles.
+    void BorderStyleChange();
+    bool BorderOuterChange();
+    bool BorderInnerChange();
+    bool BorderColorChange();
+    bool BGStyleChange();
+    bool ColorBeginChange();
+    bool ColorEndChange();
+    bool BGDesignChange();
+    bool BGColorDirectionChange();
+    bool BGPicFileChange();
+    bool SizeFitToPicChange();
+    bool TransPicChange();
+    bool TransColorChange();
+    bool AlphaTransChange();
+    bool TimeFormatChange();
+    bool TextStyleChange();
+    bool TextFontChange();
+    bool TextFontColorChange();
+    bool TextFontSizeChange();
+    bool TextFontBoldChange();
+    bool TextFontItalicChange();
+    bool EnModifyTextPositionChange();
+    bool TextWidthChange();
+    bool TextHeightChange();
+    bool TextLeftChange();
+    bool TextTopChange();
+    /// Any control of the general page but the alarm file.
+    void GeneralOptionChange();
+    void AlarmFileChange();
+
     // The handlers' shared steps
-    void runHandler(void (OptionForm::*handler)(QWidget *), QWidget *control);
+    /// Runs a handler of a control the user changed; an error it meets is reported.
+    void runHandler(const std::function<void()> &handler);
     void setMarginsToKey();
     void setMarginsToDefault();
     void setFormWidthFromPicture(const QSize &picture);
@@ -197,6 +194,7 @@ private:
     void applyGeneralPage(QAbstractButton *button);
     void applyLookPage(QAbstractButton *button);
     bool isApplyButton(const QAbstractButton *button) const;
+    QPushButton *applyButton(LookGroup group) const;
     QList<QPushButton *> lookApplyButtons() const;
     void FormCloseQuery();
     void report(const QString &text);
@@ -212,8 +210,9 @@ private:
     bool m_placed = false;
     SkinnedTitleBar m_titleBar { *this };
 
-    /// The look page's controls by field.
+    /// The look page's controls and their change handlers by field.
     std::array<QWidget *, LookPropertyCount> m_lookControls {};
+    std::array<LookHandler, LookPropertyCount> m_lookHandlers {};
 
     QTabWidget *m_clockOptionControl = nullptr;
     QTabWidget *m_lookStyleOptionControl = nullptr;

@@ -115,20 +115,6 @@ QVariant OptionForm::valueOfControl(const QWidget *control) const
     return {};
 }
 
-void OptionForm::runChangeHandler(QWidget *control)
-{
-    if (qobject_cast<QCheckBox *>(control))
-        CheckBoxChangeActionExecute(control);
-    else if (qobject_cast<NumberBox *>(control))
-        SpinValueChangeActionExecute(control);
-    else if (qobject_cast<QSlider *>(control))
-        TrackChangeActionExecute(control);
-    else if (qobject_cast<PathField *>(control))
-        FileEditChangeActionExecute(control);
-    else if (qobject_cast<QComboBox *>(control))
-        ComboChangeActionExecute(control);
-}
-
 void OptionForm::loadLook(const std::function<QVariant(const LookProperty &)> &valueOf, ValueOrigin origin)
 {
     const LookProperty &kindProperty = lookProperty(LookField::BGStyle);
@@ -155,8 +141,8 @@ void OptionForm::loadLook(const std::function<QVariant(const LookProperty &)> &v
             // Both are set before either handler runs, so the picture is handled with the fit it came with.
             putIntoControl(controlOf(pictureFile), valueOf(pictureFile), origin);
             putIntoControl(controlOf(pictureFit), valueOf(pictureFit), origin);
-            runChangeHandler(controlOf(pictureFile));
-            runChangeHandler(controlOf(pictureFit));
+            lookChanged(pictureFile.field);
+            lookChanged(pictureFit.field);
             continue;
         }
         // The clock's look only tells the background fields of the kind it shows.
@@ -167,7 +153,7 @@ void OptionForm::loadLook(const std::function<QVariant(const LookProperty &)> &v
         const QVariant value = valueOf(*each);
         QWidget *control = controlOf(*each);
         putIntoControl(control, value, origin);
-        runChangeHandler(control);
+        lookChanged(each->field);
         if (each == &kindProperty)
             kind = value.toInt();
     }

@@ -1,5 +1,6 @@
-// The shared change handlers of the options window. A look handler changes the preview at once and
-// enables the Apply button of its page; it never touches the clock.
+// The change handlers of the options window, one for each control. A look handler changes the preview at
+// once and answers whether it took the change; lookChanged() then enables the Apply button of the field's
+// group. A handler never touches the clock.
 #include "editor/optionform.h"
 
 #include "editor/colorbox.h"
@@ -53,16 +54,6 @@ int presetOf(int outer, int inner)
     return CustomBorder;
 }
 
-template <typename Tag> Tag tagOf(const QObject *control)
-{
-    return Tag(control->property("tag").toInt());
-}
-
-void enable(QPushButton *apply)
-{
-    apply->setEnabled(true);
-}
-
 // A list's choice as a frame or text style; no choice leaves the preview's style as it was.
 bool frameStyleOf(const QComboBox *list, FrameStyle &style)
 {
@@ -85,173 +76,164 @@ void OptionForm::setMarginsToDefault()
     m_preview.setMarginsToDefault();
 }
 
-void OptionForm::ComboChangeActionExecute(QWidget *control)
+void OptionForm::lookChanged(LookField field)
 {
-    const ComboTag tag = tagOf<ComboTag>(control);
-    switch (tag) {
-    case ComboTag::BorderStyle: {
-        const int preset = m_borderStyle->currentIndex();
-        if (preset < 0 || preset >= int(std::size(BorderPresets)))
-            return;
-        m_borderOuter->setCurrentIndex(int(BorderPresets[preset].outer));
-        m_borderInner->setCurrentIndex(int(BorderPresets[preset].inner));
-        m_borderColor->setColor(PanelColor);
-        m_preview.setOuterStyle(BorderPresets[preset].outer);
-        m_preview.setInnerStyle(BorderPresets[preset].inner);
-        // The band between the two lines follows the styles: none for "无边框", 2 pixels otherwise.
-        m_preview.setFrameLineColor(m_borderColor->color());
-        if (preset == NoBorder && m_transPic->isChecked())
-            setMarginsToKey();
-        else
-            setMarginsToDefault();
-        enable(m_borderApply);
-        break;
-    }
-    case ComboTag::BorderOuter:
-    case ComboTag::BorderInner: {
-        FrameStyle style;
-        if (tag == ComboTag::BorderOuter && frameStyleOf(m_borderOuter, style))
-            m_preview.setOuterStyle(style);
-        else if (tag == ComboTag::BorderInner && frameStyleOf(m_borderInner, style))
-            m_preview.setInnerStyle(style);
-        m_borderStyle->setCurrentIndex(
-            presetOf(m_borderOuter->currentIndex(), m_borderInner->currentIndex()));
-        enable(m_borderApply);
-        break;
-    }
-    case ComboTag::BorderColor:
-        m_preview.setFrameLineColor(m_borderColor->color());
-        enable(m_borderApply);
-        break;
-    case ComboTag::BGStyle: {
-        const int kind = m_bgStyle->currentIndex();
-        if (kind < GradientBackground || kind > PictureBackground)
-            return;
-        const bool colours = kind != PictureBackground;
-        m_colorBegin->setEnabled(colours);
-        m_colorEnd->setEnabled(colours);
-        m_bgColorDirection->setEnabled(kind == GradientBackground);
-        m_bgDesign->setEnabled(kind == TextureBackground);
-        m_bgPicFile->setEnabled(kind == PictureBackground);
-        m_sizeFitToPic->setEnabled(kind == PictureBackground);
-        if (kind == GradientBackground) {
-            m_bgColorLabel->setText(GradientColorsCaption);
-            m_preview.showGradient(m_colorBegin->color(), m_colorEnd->color());
-        } else if (kind == TextureBackground) {
-            m_bgColorLabel->setText(TextureColorsCaption);
-            m_preview.showTexture(m_colorBegin->color(), m_colorEnd->color());
-        } else {
-            m_preview.showPicture();
-        }
-        enable(m_backApply);
-        break;
-    }
-    case ComboTag::BGDesign:
-        m_preview.setFillType(m_bgDesign->currentText());
-        enable(m_backApply);
-        break;
-    case ComboTag::ColorBegin: // the gradient's edge colour or the texture's dark colour, as BGColorLabel
-                               // says
-        m_preview.setFirstColor(m_colorBegin->color());
-        enable(m_backApply);
-        break;
-    case ComboTag::ColorEnd: // the gradient's centre colour or the texture's light colour
-        m_preview.setSecondColor(m_colorEnd->color());
-        enable(m_backApply);
-        break;
-    case ComboTag::BGColorDirection: {
-        const int direction = m_bgColorDirection->currentIndex();
-        if (direction < 0 || direction > 1)
-            return;
-        m_preview.setGradientDirection(direction);
-        enable(m_backApply);
-        break;
-    }
-    case ComboTag::TransColor:
-        if (m_borderStyle->currentIndex() == NoBorder && m_transPic->isChecked())
-            setMarginsToKey();
-        else
-            setMarginsToDefault();
-        m_preview.setKeyColor(m_transColor->color());
-        enable(m_transApply);
-        break;
-    case ComboTag::TimeFormat:
-        m_preview.setTimeFormat(m_timeFormat->currentText());
-        m_preview.setLabelText(m_formatter.format(m_timeFormat->currentText(), m_time.now()));
-        enable(m_textApply);
-        break;
-    case ComboTag::TextStyle: {
-        const int style = m_textStyle->currentIndex();
-        if (style >= 0 && style < TextStyleCount)
-            m_preview.setTextStyle(TextStyle(style));
-        enable(m_textApply);
-        break;
-    }
-    case ComboTag::TextFont:
-        if (!m_textFont->face().isEmpty())
-            m_preview.setFontFace(m_textFont->face());
-        enable(m_textApply);
-        break;
-    case ComboTag::TextFontColor:
-        m_preview.setTextColor(m_textFontColor->color());
-        enable(m_textApply);
-        break;
-    }
+    if ((this->*m_lookHandlers[std::size_t(field)])())
+        applyButton(lookProperty(field).group)->setEnabled(true);
 }
 
-void OptionForm::CheckBoxChangeActionExecute(QWidget *control)
+QPushButton *OptionForm::applyButton(LookGroup group) const
 {
-    switch (tagOf<CheckBoxTag>(control)) {
-    case CheckBoxTag::ShowTitlebar: // the preview keeps its own title bar
-        m_preview.setFrameColor(m_showTitlebar->isChecked() || !m_transPic->isChecked()
-                ? DefaultFrameColor
-                : m_transColor->color());
-        enable(m_sizeApply);
-        break;
-    case CheckBoxTag::SizeFitToPic:
-        m_preview.setPictureFit(m_sizeFitToPic->isChecked());
-        if (m_sizeFitToPic->isChecked() && !m_bgPicFile->text().isEmpty())
-            setFormWidthFromPicture(m_preview.loadPicture(m_bgPicFile->text()));
-        enable(m_backApply);
-        break;
-    case CheckBoxTag::TransPic:
-        if (m_transPic->isChecked()) {
-            if (m_borderOuter->currentIndex() == int(FrameStyle::None)
-                && m_borderInner->currentIndex() == int(FrameStyle::None))
-                setMarginsToKey();
-            m_preview.setTransparency(true, m_transColor->color());
-        } else {
-            setMarginsToDefault();
-            m_preview.setTransparency(false, m_preview.keyColor());
-        }
-        enable(m_transApply);
-        break;
-    case CheckBoxTag::TextFontBold:
-        m_preview.setBold(m_textFontBold->isChecked());
-        enable(m_textApply);
-        break;
-    case CheckBoxTag::TextFontItalic:
-        m_preview.setItalic(m_textFontItalic->isChecked());
-        enable(m_textApply);
-        break;
-    case CheckBoxTag::EnModifyTextPosition: {
-        const bool on = m_enModifyTextPosition->isChecked();
-        // The label takes the bounds the four boxes show, so that boxes and preview agree.
-        m_preview.setExplicitPlacement(
-            on, QRect(m_textLeft->value(), m_textTop->value(), m_textWidth->value(), m_textHeight->value()));
-        for (NumberBox *box : { m_textWidth, m_textHeight, m_textLeft, m_textTop })
-            box->setEnabled(on);
-        enable(m_textPosApply);
-        break;
+    switch (group) {
+    case LookGroup::Size:
+        return m_sizeApply;
+    case LookGroup::Border:
+        return m_borderApply;
+    case LookGroup::Background:
+        return m_backApply;
+    case LookGroup::Transparency:
+        return m_transApply;
+    case LookGroup::Text:
+        return m_textApply;
+    case LookGroup::TextPosition:
+        return m_textPosApply;
     }
-    case CheckBoxTag::AutoRun:
-    case CheckBoxTag::StayOnTop:
-    case CheckBoxTag::AutoHide:
-    case CheckBoxTag::DisAlarmWav:
-    case CheckBoxTag::DisOCHint:
-        enable(m_sysApply);
-        break;
+    return nullptr;
+}
+
+bool OptionForm::ShowTitlebarChange()
+{
+    // The preview keeps its own title bar.
+    m_preview.setFrameColor(
+        m_showTitlebar->isChecked() || !m_transPic->isChecked() ? DefaultFrameColor : m_transColor->color());
+    return true;
+}
+
+bool OptionForm::FormWidthChange()
+{
+    m_preview.setFormWidth(m_formWidth->value());
+    return true;
+}
+
+bool OptionForm::FormHeightChange()
+{
+    m_preview.setFormHeight(m_formHeight->value());
+    return true;
+}
+
+void OptionForm::BorderStyleChange()
+{
+    const int preset = m_borderStyle->currentIndex();
+    if (preset < 0 || preset >= int(std::size(BorderPresets)))
+        return;
+    m_borderOuter->setCurrentIndex(int(BorderPresets[preset].outer));
+    m_borderInner->setCurrentIndex(int(BorderPresets[preset].inner));
+    m_borderColor->setColor(PanelColor);
+    m_preview.setOuterStyle(BorderPresets[preset].outer);
+    m_preview.setInnerStyle(BorderPresets[preset].inner);
+    // The band between the two lines follows the styles: none for "无边框", 2 pixels otherwise.
+    m_preview.setFrameLineColor(m_borderColor->color());
+    if (preset == NoBorder && m_transPic->isChecked())
+        setMarginsToKey();
+    else
+        setMarginsToDefault();
+    applyButton(LookGroup::Border)->setEnabled(true);
+}
+
+bool OptionForm::BorderOuterChange()
+{
+    FrameStyle style;
+    if (frameStyleOf(m_borderOuter, style))
+        m_preview.setOuterStyle(style);
+    m_borderStyle->setCurrentIndex(presetOf(m_borderOuter->currentIndex(), m_borderInner->currentIndex()));
+    return true;
+}
+
+bool OptionForm::BorderInnerChange()
+{
+    FrameStyle style;
+    if (frameStyleOf(m_borderInner, style))
+        m_preview.setInnerStyle(style);
+    m_borderStyle->setCurrentIndex(presetOf(m_borderOuter->currentIndex(), m_borderInner->currentIndex()));
+    return true;
+}
+
+bool OptionForm::BorderColorChange()
+{
+    m_preview.setFrameLineColor(m_borderColor->color());
+    return true;
+}
+
+bool OptionForm::BGStyleChange()
+{
+    const int kind = m_bgStyle->currentIndex();
+    if (kind < GradientBackground || kind > PictureBackground)
+        return false;
+    const bool colours = kind != PictureBackground;
+    m_colorBegin->setEnabled(colours);
+    m_colorEnd->setEnabled(colours);
+    m_bgColorDirection->setEnabled(kind == GradientBackground);
+    m_bgDesign->setEnabled(kind == TextureBackground);
+    m_bgPicFile->setEnabled(kind == PictureBackground);
+    m_sizeFitToPic->setEnabled(kind == PictureBackground);
+    if (kind == GradientBackground) {
+        m_bgColorLabel->setText(GradientColorsCaption);
+        m_preview.showGradient(m_colorBegin->color(), m_colorEnd->color());
+    } else if (kind == TextureBackground) {
+        m_bgColorLabel->setText(TextureColorsCaption);
+        m_preview.showTexture(m_colorBegin->color(), m_colorEnd->color());
+    } else {
+        m_preview.showPicture();
     }
+    return true;
+}
+
+bool OptionForm::ColorBeginChange()
+{
+    // The gradient's edge colour or the texture's dark colour, as BGColorLabel says.
+    m_preview.setFirstColor(m_colorBegin->color());
+    return true;
+}
+
+bool OptionForm::ColorEndChange()
+{
+    // The gradient's centre colour or the texture's light colour.
+    m_preview.setSecondColor(m_colorEnd->color());
+    return true;
+}
+
+bool OptionForm::BGDesignChange()
+{
+    m_preview.setFillType(m_bgDesign->currentText());
+    return true;
+}
+
+bool OptionForm::BGColorDirectionChange()
+{
+    const int direction = m_bgColorDirection->currentIndex();
+    if (direction < 0 || direction > 1)
+        return false;
+    m_preview.setGradientDirection(direction);
+    return true;
+}
+
+bool OptionForm::BGPicFileChange()
+{
+    if (m_bgPicFile->text().isEmpty())
+        return false;
+    const QSize picture = m_preview.loadPicture(m_bgPicFile->text());
+    m_preview.setPictureFit(m_sizeFitToPic->isChecked());
+    if (m_sizeFitToPic->isChecked())
+        setFormWidthFromPicture(picture);
+    return true;
+}
+
+bool OptionForm::SizeFitToPicChange()
+{
+    m_preview.setPictureFit(m_sizeFitToPic->isChecked());
+    if (m_sizeFitToPic->isChecked() && !m_bgPicFile->text().isEmpty())
+        setFormWidthFromPicture(m_preview.loadPicture(m_bgPicFile->text()));
+    return true;
 }
 
 void OptionForm::setFormWidthFromPicture(const QSize &picture)
@@ -261,100 +243,149 @@ void OptionForm::setFormWidthFromPicture(const QSize &picture)
         const QSignalBlocker quiet(m_formWidth);
         m_formWidth->setValue(picture.width() + PictureMargin);
     }
-    SpinValueChangeActionExecute(m_formWidth);
+    lookChanged(LookField::FormWidth);
     {
         const QSignalBlocker quiet(m_formHeight);
         m_formHeight->setValue(picture.height() + PictureMargin);
     }
-    SpinValueChangeActionExecute(m_formHeight);
+    lookChanged(LookField::FormHeight);
 }
 
-void OptionForm::SpinValueChangeActionExecute(QWidget *control)
+bool OptionForm::TransPicChange()
 {
-    const int value = static_cast<NumberBox *>(control)->value();
-    switch (tagOf<SpinTag>(control)) {
-    case SpinTag::FormWidth:
-        m_preview.setFormWidth(value);
-        enable(m_sizeApply);
-        break;
-    case SpinTag::FormHeight:
-        m_preview.setFormHeight(value);
-        enable(m_sizeApply);
-        break;
-    case SpinTag::TextFontSize:
-        m_preview.setFontSize(value);
-        enable(m_textApply);
-        break;
-    case SpinTag::TextWidth:
-        m_preview.setLabelWidth(value);
-        enable(m_textPosApply);
-        break;
-    case SpinTag::TextHeight:
-        m_preview.setLabelHeight(value);
-        enable(m_textPosApply);
-        break;
-    case SpinTag::TextLeft:
-        m_preview.setLabelLeft(value);
-        enable(m_textPosApply);
-        break;
-    case SpinTag::TextTop:
-        m_preview.setLabelTop(value);
-        enable(m_textPosApply);
-        break;
-    case SpinTag::AutoHideTime:
-        enable(m_sysApply);
-        break;
+    if (m_transPic->isChecked()) {
+        if (m_borderOuter->currentIndex() == int(FrameStyle::None)
+            && m_borderInner->currentIndex() == int(FrameStyle::None))
+            setMarginsToKey();
+        m_preview.setTransparency(true, m_transColor->color());
+    } else {
+        setMarginsToDefault();
+        m_preview.setTransparency(false, m_preview.keyColor());
     }
+    return true;
 }
 
-void OptionForm::TrackChangeActionExecute(QWidget *)
+bool OptionForm::TransColorChange()
+{
+    if (m_borderStyle->currentIndex() == NoBorder && m_transPic->isChecked())
+        setMarginsToKey();
+    else
+        setMarginsToDefault();
+    m_preview.setKeyColor(m_transColor->color());
+    return true;
+}
+
+bool OptionForm::AlphaTransChange()
 {
     const int position = m_alphaTrans->value();
     m_alphaValue->setNum(position);
     m_preview.setOpacity(position);
-    enable(m_transApply);
+    return true;
 }
 
-void OptionForm::FileEditChangeActionExecute(QWidget *control)
+bool OptionForm::TimeFormatChange()
 {
-    auto *field = static_cast<PathField *>(control);
-    if (field->text().isEmpty())
+    m_preview.setTimeFormat(m_timeFormat->currentText());
+    m_preview.setLabelText(m_formatter.format(m_timeFormat->currentText(), m_time.now()));
+    return true;
+}
+
+bool OptionForm::TextStyleChange()
+{
+    const int style = m_textStyle->currentIndex();
+    if (style >= 0 && style < TextStyleCount)
+        m_preview.setTextStyle(TextStyle(style));
+    return true;
+}
+
+bool OptionForm::TextFontChange()
+{
+    if (!m_textFont->face().isEmpty())
+        m_preview.setFontFace(m_textFont->face());
+    return true;
+}
+
+bool OptionForm::TextFontColorChange()
+{
+    m_preview.setTextColor(m_textFontColor->color());
+    return true;
+}
+
+bool OptionForm::TextFontSizeChange()
+{
+    m_preview.setFontSize(m_textFontSize->value());
+    return true;
+}
+
+bool OptionForm::TextFontBoldChange()
+{
+    m_preview.setBold(m_textFontBold->isChecked());
+    return true;
+}
+
+bool OptionForm::TextFontItalicChange()
+{
+    m_preview.setItalic(m_textFontItalic->isChecked());
+    return true;
+}
+
+bool OptionForm::EnModifyTextPositionChange()
+{
+    const bool on = m_enModifyTextPosition->isChecked();
+    // The label takes the bounds the four boxes show, so that boxes and preview agree.
+    m_preview.setExplicitPlacement(
+        on, QRect(m_textLeft->value(), m_textTop->value(), m_textWidth->value(), m_textHeight->value()));
+    for (NumberBox *box : { m_textWidth, m_textHeight, m_textLeft, m_textTop })
+        box->setEnabled(on);
+    return true;
+}
+
+bool OptionForm::TextWidthChange()
+{
+    m_preview.setLabelWidth(m_textWidth->value());
+    return true;
+}
+
+bool OptionForm::TextHeightChange()
+{
+    m_preview.setLabelHeight(m_textHeight->value());
+    return true;
+}
+
+bool OptionForm::TextLeftChange()
+{
+    m_preview.setLabelLeft(m_textLeft->value());
+    return true;
+}
+
+bool OptionForm::TextTopChange()
+{
+    m_preview.setLabelTop(m_textTop->value());
+    return true;
+}
+
+void OptionForm::GeneralOptionChange()
+{
+    m_sysApply->setEnabled(true);
+}
+
+void OptionForm::AlarmFileChange()
+{
+    if (m_alarmFile->text().isEmpty())
         return;
-    switch (tagOf<PathTag>(control)) {
-    case PathTag::BGPicFile: {
-        const QSize picture = m_preview.loadPicture(field->text());
-        m_preview.setPictureFit(m_sizeFitToPic->isChecked());
-        if (m_sizeFitToPic->isChecked())
-            setFormWidthFromPicture(picture);
-        enable(m_backApply);
-        break;
-    }
-    case PathTag::AlarmFile:
-        m_disAlarmWav->setEnabled(true);
-        enable(m_sysApply);
-        break;
-    }
+    m_disAlarmWav->setEnabled(true);
+    m_sysApply->setEnabled(true);
 }
 
-void OptionForm::OptionSelFileActionExecute(QWidget *control)
+void OptionForm::OptionSelFileActionExecute(PathField *field, const std::function<void()> &changed)
 {
-    auto *field = static_cast<PathField *>(control);
-    QString filter;
-    switch (tagOf<PathTag>(control)) {
-    case PathTag::BGPicFile:
-        filter = QStringLiteral("图片文件(*.bmp)");
-        break;
-    case PathTag::AlarmFile:
-        filter = QStringLiteral("声音文件(*.wav)");
-        break;
-    }
-    const QString chosen = chooseFile(QStringLiteral("打开"), filter, m_programFolder);
+    const QString chosen = chooseFile(QStringLiteral("打开"), field->filter(), m_programFolder);
     if (chosen.isEmpty() || chosen == field->text())
         return;
     const QString previous = field->text();
     field->setText(chosen);
     try {
-        FileEditChangeActionExecute(field);
+        changed();
     } catch (...) {
         // A picture that cannot be loaded is reported; the field goes on showing the one in use.
         field->setText(previous);

@@ -4,8 +4,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-PathField::PathField(QWidget *parent)
+PathField::PathField(QString filter, QWidget *parent)
     : QWidget(parent)
+    , m_filter(std::move(filter))
     , m_edit(new QLineEdit(this))
     , m_picker(new QToolButton(this))
 {

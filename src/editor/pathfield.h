@@ -10,9 +10,11 @@ class PathField : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PathField(QWidget *parent = nullptr);
+    /// `filter` is what the picker's file dialog offers ("图片文件(*.bmp)").
+    explicit PathField(QString filter, QWidget *parent = nullptr);
 
     QString text() const;
+    QString filter() const { return m_filter; }
     /// Sets the text without reporting a change.
     void setText(const QString &text);
 
@@ -24,6 +26,7 @@ signals:
     void pickRequested();
 
 private:
+    QString m_filter;
     QLineEdit *m_edit;
     QToolButton *m_picker;
 };

@@ -33,8 +33,7 @@ private slots:
         QSet<QString> keys;
         for (const LookProperty &property : lookProperties()) {
             names.insert(QLatin1String(property.name));
-            keys.insert(
-                QString::fromUtf16(property.skinSection) + u'/' + QString::fromUtf16(property.skinKey));
+            keys.insert(property.skinSection() + u'/' + QString::fromUtf16(property.skinKey));
         }
         QCOMPARE(names.size(), LookPropertyCount);
         QCOMPARE(keys.size(), LookPropertyCount);
