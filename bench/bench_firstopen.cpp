@@ -86,11 +86,11 @@ public:
         services.alarms = m_alarms;
         return std::make_unique<TaskForm>(clock, services);
     }
-    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock) override
+    std::unique_ptr<OptionCompanion> createOptionForm(ClockControl &clock) override
     {
         return m_editor.createOptionForm(clock);
     }
-    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock) override
+    std::unique_ptr<PreviewCompanion> createPrevForm(ClockControl &clock) override
     {
         return m_editor.createPrevForm(clock);
     }

@@ -54,17 +54,22 @@ enum class OptionPage
     Look
 };
 
-/// The appearance editor's two windows as the clock drives them. Beyond what every window beside the clock
-/// does, the options window turns to a page and reloads its controls, and the preview shows the time; each
-/// of the two does its own part and leaves the other's undone.
-class EditorCompanion : public CompanionWindow
+/// The options window as the clock drives it: beyond what every window beside the clock does, it turns to a
+/// page and reloads its controls.
+class OptionCompanion : public CompanionWindow
 {
 public:
-    /// The options window reloads its controls from the clock.
+    /// Reloads the controls of the page shown from the clock.
     virtual void reload() = 0;
-    /// The options window turns to one of its pages.
     virtual void setPage(OptionPage page) = 0;
-    /// Once a second while the preview is shown; the preview refreshes its time text.
+};
+
+/// The editor's preview as the clock drives it: beyond what every window beside the clock does, it shows
+/// the time.
+class PreviewCompanion : public CompanionWindow
+{
+public:
+    /// Once a second while the preview is shown; it refreshes its time text.
     virtual void tick(const QDateTime &now) = 0;
 };
 
@@ -77,7 +82,7 @@ class CompanionFactory
 public:
     virtual ~CompanionFactory() = default;
     virtual std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock);
-    virtual std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock);
-    virtual std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock);
+    virtual std::unique_ptr<OptionCompanion> createOptionForm(ClockControl &clock);
+    virtual std::unique_ptr<PreviewCompanion> createPrevForm(ClockControl &clock);
     virtual std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock);
 };

@@ -13,12 +13,12 @@ std::unique_ptr<CompanionWindow> CompanionFactory::createTaskForm(ClockControl &
     return nullptr;
 }
 
-std::unique_ptr<EditorCompanion> CompanionFactory::createOptionForm(ClockControl &)
+std::unique_ptr<OptionCompanion> CompanionFactory::createOptionForm(ClockControl &)
 {
     return nullptr;
 }
 
-std::unique_ptr<EditorCompanion> CompanionFactory::createPrevForm(ClockControl &)
+std::unique_ptr<PreviewCompanion> CompanionFactory::createPrevForm(ClockControl &)
 {
     return nullptr;
 }

@@ -51,8 +51,8 @@ public:
 
     /// The windows; empty before they are made or when not part of this build.
     CompanionWindow *taskForm() const { return m_taskForm.get(); }
-    EditorCompanion *optionForm() const { return m_optionForm.get(); }
-    EditorCompanion *prevForm() const { return m_prevForm.get(); }
+    OptionCompanion *optionForm() const { return m_optionForm.get(); }
+    PreviewCompanion *prevForm() const { return m_prevForm.get(); }
 
 private:
     template <typename Window>
@@ -70,8 +70,8 @@ private:
     ClockControl &m_clock;
     CompanionFactory *m_factory;
     std::unique_ptr<CompanionWindow> m_taskForm;
-    std::unique_ptr<EditorCompanion> m_optionForm;
-    std::unique_ptr<EditorCompanion> m_prevForm;
+    std::unique_ptr<OptionCompanion> m_optionForm;
+    std::unique_ptr<PreviewCompanion> m_prevForm;
     std::unique_ptr<CompanionWindow> m_alarmForm;
     bool m_taskFormCreated = false;
     bool m_editorCreated = false;

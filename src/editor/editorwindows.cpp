@@ -13,7 +13,7 @@ struct EditorWindows::Pair
 
 namespace {
 
-class OptionFormWindow : public EditorCompanion
+class OptionFormWindow : public OptionCompanion
 {
 public:
     OptionFormWindow(std::shared_ptr<EditorWindows::Pair> pair)
@@ -36,8 +36,6 @@ public:
     void placeAt(const QPoint &topLeft) override { m_form.move(topLeft); }
     void reload() override { m_form.GetClockInfoActionExecute(); }
     void setPage(OptionPage page) override { m_form.setPage(page); }
-    /// The preview shows the time; the options window has none.
-    void tick(const QDateTime &) override { }
     bool isPending() const override { return m_form.isPending(); }
     QByteArray saveState() const override { return m_form.saveState(); }
     void restoreState(const QByteArray &state) override { m_form.restoreState(state); }
@@ -47,7 +45,7 @@ private:
     OptionForm &m_form;
 };
 
-class PrevFormWindow : public EditorCompanion
+class PrevFormWindow : public PreviewCompanion
 {
 public:
     explicit PrevFormWindow(std::shared_ptr<EditorWindows::Pair> pair)
@@ -65,9 +63,6 @@ public:
     bool isShown() const override { return m_preview.isVisible(); }
     QRect frameGeometry() const override { return m_preview.frameGeometry(); }
     void placeAt(const QPoint &topLeft) override { m_preview.move(topLeft); }
-    /// The options window's controls and pages; the preview follows them without being asked.
-    void reload() override { }
-    void setPage(OptionPage) override { }
     /// The preview's time follows the pattern being edited, not the clock's own.
     void tick(const QDateTime &now) override
     {
@@ -103,12 +98,12 @@ std::shared_ptr<EditorWindows::Pair> EditorWindows::made(ClockControl &clock)
     return pair;
 }
 
-std::unique_ptr<EditorCompanion> EditorWindows::createOptionForm(ClockControl &clock)
+std::unique_ptr<OptionCompanion> EditorWindows::createOptionForm(ClockControl &clock)
 {
     return std::make_unique<OptionFormWindow>(made(clock));
 }
 
-std::unique_ptr<EditorCompanion> EditorWindows::createPrevForm(ClockControl &clock)
+std::unique_ptr<PreviewCompanion> EditorWindows::createPrevForm(ClockControl &clock)
 {
     return std::make_unique<PrevFormWindow>(made(clock));
 }

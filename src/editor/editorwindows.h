@@ -13,7 +13,7 @@ class TimeSource;
 
 /// The appearance editor's two windows beside the clock: the options window and its preview. The clock's
 /// companion factory asks for them in that order; the options window is made together with the preview
-/// it drives, and each is handed to the clock as an EditorCompanion. The two windows live as long as the
+/// it drives, and each is handed to the clock as the companion it is. The two windows live as long as the
 /// companions the clock holds: once the clock lets go of both, they are destroyed, and the next request
 /// makes a new pair. It is the clock's factory for these two windows (the program's factory hands them on).
 class EditorWindows : public CompanionFactory
@@ -24,8 +24,8 @@ public:
     EditorWindows(const EditorWindows &) = delete;
     EditorWindows &operator=(const EditorWindows &) = delete;
 
-    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock) override;
-    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock) override;
+    std::unique_ptr<OptionCompanion> createOptionForm(ClockControl &clock) override;
+    std::unique_ptr<PreviewCompanion> createPrevForm(ClockControl &clock) override;
 
     /// The windows while the clock holds them; null before they are made and after they were let go.
     OptionForm *optionForm() const;

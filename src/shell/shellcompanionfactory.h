@@ -37,11 +37,11 @@ public:
     /// Where reminders go: the reminder window, made through the clock's windows at the first call.
     ReminderSink *reminderSink(ClockControl &clock);
     /// The options window and its preview.
-    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock) override
+    std::unique_ptr<OptionCompanion> createOptionForm(ClockControl &clock) override
     {
         return m_editor.createOptionForm(clock);
     }
-    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock) override
+    std::unique_ptr<PreviewCompanion> createPrevForm(ClockControl &clock) override
     {
         return m_editor.createPrevForm(clock);
     }

@@ -7,13 +7,12 @@
 #include <functional>
 #include <memory>
 
-/// A window beside the clock, of the editor's kind so that it stands for any of them, that records what
-/// the clock asks of it in a shared log ("option show").
-/// Closing it reports the close, as the real windows' close handlers do.
-class FakeCompanion : public EditorCompanion
+/// A window beside the clock, of the kind `Interface`, that records what the clock asks of it in a shared
+/// log ("option show"). Closing it reports the close, as the real windows' close handlers do.
+template <typename Interface> class FakeWindow : public Interface
 {
 public:
-    FakeCompanion(QString name, QStringList *log)
+    FakeWindow(QString name, QStringList *log)
         : m_name(std::move(name))
         , m_log(log)
     { }
@@ -26,7 +25,7 @@ public:
     {
         m_shown = false;
         record(QStringLiteral("close"));
-        reportClosed();
+        this->reportClosed();
     }
     bool isShown() const override { return m_shown; }
     QRect frameGeometry() const override { return m_geometry; }
@@ -35,13 +34,6 @@ public:
         m_geometry.moveTopLeft(topLeft);
         record(QStringLiteral("place %1,%2").arg(topLeft.x()).arg(topLeft.y()));
     }
-    void reload() override { record(QStringLiteral("reload")); }
-    void setPage(OptionPage page) override
-    {
-        m_page = int(page);
-        record(QStringLiteral("page %1").arg(m_page));
-    }
-    void tick(const QDateTime &) override { ++m_ticks; }
     bool isPending() const override { return m_pending; }
     QByteArray saveState() const override { return m_state; }
     void restoreState(const QByteArray &state) override
@@ -54,7 +46,7 @@ public:
     void closeByUser()
     {
         m_shown = false;
-        reportClosed();
+        this->reportClosed();
     }
 
     void record(const QString &what) { m_log->append(m_name + QLatin1Char(' ') + what); }
@@ -62,45 +54,70 @@ public:
     QString m_name;
     QStringList *m_log;
     bool m_shown = false;
-    int m_page = -1;
-    int m_ticks = 0;
     QRect m_geometry { 100, 80, 400, 300 };
     /// What isPending() and saveState() answer.
     bool m_pending = false;
     QByteArray m_state;
 };
 
-/// Makes FakeCompanions named "task", "option", "preview" and "alarm", listing each name in m_created, and
+/// The calendar tool or the reminder window.
+using FakeCompanion = FakeWindow<CompanionWindow>;
+
+/// The options window, which also records the pages it turns to and its reloads.
+class FakeOptionCompanion : public FakeWindow<OptionCompanion>
+{
+public:
+    using FakeWindow::FakeWindow;
+    void reload() override { record(QStringLiteral("reload")); }
+    void setPage(OptionPage page) override
+    {
+        m_page = int(page);
+        record(QStringLiteral("page %1").arg(m_page));
+    }
+
+    int m_page = -1;
+};
+
+/// The preview, which also counts its ticks.
+class FakePreviewCompanion : public FakeWindow<PreviewCompanion>
+{
+public:
+    using FakeWindow::FakeWindow;
+    void tick(const QDateTime &) override { ++m_ticks; }
+
+    int m_ticks = 0;
+};
+
+/// Makes fake windows named "task", "option", "preview" and "alarm", listing each name in m_created, and
 /// keeps the clock each was made for.
 class FakeCompanionFactory : public CompanionFactory
 {
 public:
     std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock) override
     {
-        return make(QStringLiteral("task"), clock);
+        return make<FakeCompanion>(QStringLiteral("task"), clock);
     }
-    std::unique_ptr<EditorCompanion> createOptionForm(ClockControl &clock) override
+    std::unique_ptr<OptionCompanion> createOptionForm(ClockControl &clock) override
     {
-        return make(QStringLiteral("option"), clock);
+        return make<FakeOptionCompanion>(QStringLiteral("option"), clock);
     }
-    std::unique_ptr<EditorCompanion> createPrevForm(ClockControl &clock) override
+    std::unique_ptr<PreviewCompanion> createPrevForm(ClockControl &clock) override
     {
-        return make(QStringLiteral("preview"), clock);
+        auto window = make<FakePreviewCompanion>(QStringLiteral("preview"), clock);
+        // The preview is the clock's size, with room for it at the options window's right edge.
+        window->m_geometry.setSize(QSize(130, 73));
+        return window;
     }
     std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock) override
     {
-        return make(QStringLiteral("alarm"), clock);
+        return make<FakeCompanion>(QStringLiteral("alarm"), clock);
     }
 
-    std::unique_ptr<FakeCompanion> make(const QString &name, ClockControl &clock)
+    template <typename Fake> std::unique_ptr<Fake> make(const QString &name, ClockControl &clock)
     {
         m_created.append(name);
         m_clock = &clock;
-        auto window = std::make_unique<FakeCompanion>(name, &m_log);
-        // The preview is the clock's size, with room for it at the options window's right edge.
-        if (name == QLatin1String("preview"))
-            window->m_geometry.setSize(QSize(130, 73));
-        return window;
+        return std::make_unique<Fake>(name, &m_log);
     }
 
     QStringList m_log;
@@ -108,8 +125,16 @@ public:
     ClockControl *m_clock = nullptr;
 };
 
-/// The FakeCompanion behind a window the clock holds.
+/// The fake behind a window the clock holds.
 inline FakeCompanion *fake(CompanionWindow *window)
 {
     return static_cast<FakeCompanion *>(window);
+}
+inline FakeOptionCompanion *fake(OptionCompanion *window)
+{
+    return static_cast<FakeOptionCompanion *>(window);
+}
+inline FakePreviewCompanion *fake(PreviewCompanion *window)
+{
+    return static_cast<FakePreviewCompanion *>(window);
 }
