@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 
+#include "appearance/lookproperty.h"
 #include "editor/colorbox.h"
 #include "editor/fontbox.h"
 #include "editor/numberbox.h"
@@ -149,6 +150,25 @@ private slots:
         closeButton->click();
         QVERIFY(!f.form->isVisible());
         QCOMPARE(closes.count(), 1);
+    }
+
+    // A change of a look control enables the Apply button of its property's group, so the control must sit
+    // on that group's page, beside that button.
+    void eachLookControlSitsOnThePageOfItsGroup_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("group");
+        for (const LookProperty &property : lookProperties())
+            QTest::newRow(property.name) << QString::fromLatin1(property.name) << int(property.group);
+    }
+    void eachLookControlSitsOnThePageOfItsGroup()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, group);
+        EditorFixture f;
+        auto *pages = f.control<QTabWidget>(QStringLiteral("LookStyleOptionControl"));
+        QCOMPARE(pages->count(), LookGroupCount);
+        QVERIFY(pages->widget(group)->isAncestorOf(f.control<QWidget>(name)));
     }
 
     void controlsAsDesigned_data()
