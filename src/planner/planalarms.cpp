@@ -152,7 +152,7 @@ void PlanAlarms::showMissed(const QVector<MissedPlan> &missed)
     QStringList lines;
     for (const MissedPlan &plan : missed) {
         list.append({ plan.plan.name, plan.due, plan.plan.description });
-        lines.append(ReminderWindow::missedLine(list.last()));
+        lines.append(list.last().missedLine());
     }
     if (ReminderSink *sink = reminders())
         sink->addMissed(list);
