@@ -9,8 +9,9 @@ TEST_PACKAGES=(dbus-bin dbus-daemon xvfb xauth fluxbox xdotool wmctrl trayer ima
     x11-xserver-utils python3-dbusmock faketime sqlite3 tesseract-ocr tesseract-ocr-chi-sim weston xwayland
     python3-icalendar radicale gnome-keyring curl)
 # Continuous integration also checks the formatting, compiles the fuzz targets with clang, and makes and
-# checks the Debian package (dpkg-shlibdeps comes with dpkg-dev).
-CI_PACKAGES=(clang clang-format libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev)
+# checks the Debian package (dpkg-shlibdeps comes with dpkg-dev). The presets compile through ccache where
+# it is installed, which a machine that keeps its cache between runs turns into time saved.
+CI_PACKAGES=(clang clang-format libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev ccache)
 
 # Installs whichever of the named packages are missing; quick when all are there.
 ensure_packages() {
