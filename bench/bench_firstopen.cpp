@@ -157,13 +157,12 @@ int openOnce(int argc, char *argv[], const QString &which, const QString &folder
     const QString database = QDir(folderPath).filePath(QStringLiteral("Data.edb"));
     FakeDialogs dialogs;
     FakeTimeSource time(QDateTime(QDate(2026, 12, 13), QTime(12, 0)));
-    FakePowerOff powerOff;
     FakeFileOpener opener;
     FakeNotifier notifier;
     Factory factory(dialogs, time, folderPath);
     FakeClockControl clock(&factory);
     // The planner's file and its scheduler live from the program's start.
-    PlanAlarmServices services { &dialogs, &time, &powerOff, &opener, &notifier, {}, database };
+    PlanAlarmServices services { &dialogs, &time, &opener, &notifier, {}, {}, database };
     PlanAlarms alarms(clock, services);
     factory.setAlarms(&alarms);
     CompanionWindows &windows = clock.companions();

@@ -21,9 +21,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 build=$root/build-fuzz
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARROWIN_FUZZ=ON \
-    -DTARROWIN_WERROR=ON -DTARROWIN_BUILD_TESTS=OFF -DTARROWIN_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target "${targets[@]/#/fuzz_}" >/dev/null
+(cd "$root" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target "${targets[@]/#/fuzz_}" >/dev/null)
 
 status=0
 for target in "${targets[@]}"; do

@@ -1,4 +1,4 @@
-# Debian packages the clock needs, sourced by run.sh and test.sh.
+# Debian packages the clock needs, and the steps of a build, sourced by run.sh, test.sh and .ci/run.
 
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite
     qt6-qpa-plugins libgl-dev pkg-config libxcb1-dev libxcb-shape0-dev libcanberra-dev librsvg2-bin lld
@@ -9,8 +9,9 @@ TEST_PACKAGES=(dbus-bin dbus-daemon xvfb xauth fluxbox xdotool wmctrl trayer ima
     x11-xserver-utils python3-dbusmock faketime sqlite3 tesseract-ocr tesseract-ocr-chi-sim weston xwayland
     python3-icalendar radicale gnome-keyring curl)
 # Continuous integration also checks the formatting, compiles the fuzz targets with clang, and makes and
-# checks the Debian package (dpkg-shlibdeps comes with dpkg-dev).
-CI_PACKAGES=(clang clang-format libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev)
+# checks the Debian package (dpkg-shlibdeps comes with dpkg-dev). The presets compile through ccache where
+# it is installed, which a machine that keeps its cache between runs turns into time saved.
+CI_PACKAGES=(clang clang-format libclang-rt-dev desktop-file-utils appstream lintian dpkg-dev ccache)
 
 # Installs whichever of the named packages are missing; quick when all are there.
 ensure_packages() {
@@ -28,14 +29,24 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# Configures once and builds incrementally into build/. Options in TARROWIN_CMAKE_ARGS (such as
-# -DTARROWIN_WERROR=ON) are applied to the configuration whenever they are given.
+# Every build is configured by a preset of CMakePresets.json, the one place its options are written.
+
+# Configures build/ by the preset in TARROWIN_PRESET ("default", or "bench" with the benchmarks) and any
+# options in TARROWIN_CMAKE_ARGS (such as -DTARROWIN_BUILD_BENCH=ON), and builds it. A configuration other
+# than the last one (another preset, other options, changed presets) starts from an empty cache, so options
+# given once never stay for a later plain run: without either variable, build/ is the default build.
 build_clock() {
-    if [ ! -f build/build.ninja ] || [ -n "${TARROWIN_CMAKE_ARGS:-}" ]; then
+    local preset=${TARROWIN_PRESET:-default}
+    local stamp=build/tarrowin-configuration
+    local wanted
+    wanted="$preset ${TARROWIN_CMAKE_ARGS:-} $(sha1sum < CMakePresets.json)"
+    if [ ! -f build/build.ninja ] || [ "$(cat "$stamp" 2> /dev/null)" != "$wanted" ]; then
+        rm -f build/CMakeCache.txt "$stamp"
         # shellcheck disable=SC2086 # the options are meant to split into words
-        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TARROWIN_CMAKE_ARGS:-}
+        cmake --preset "$preset" ${TARROWIN_CMAKE_ARGS:-}
+        echo "$wanted" > "$stamp"
     fi
-    cmake --build build
+    cmake --build --preset "$preset"
 }
 
 # Fails listing the C++ files that differ from the committed .clang-format.
@@ -46,25 +57,27 @@ check_format() {
 # Builds the unit and widget tests with the address and undefined-behaviour sanitizers into
 # build-sanitize/ and runs them (the end-to-end tests run against the plain build).
 run_sanitized_tests() {
-    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARROWIN_SANITIZE=ON \
-        -DTARROWIN_WERROR=ON -DTARROWIN_BUILD_BENCH=OFF
-    cmake --build build-sanitize
-    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
-        UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-        LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp} \
-        ctest --test-dir build-sanitize --label-exclude e2e --output-on-failure
+    cmake --preset sanitize
+    cmake --build --preset sanitize
+    ctest --preset sanitize
+}
+
+# Links each library of build/ whole into a shared object with --no-undefined, against the libraries it
+# states: a library that calls into another without linking it fails here, where the program and the
+# tests, linking every library they need, succeed anyway.
+check_seams() {
+    cmake --build --preset "${TARROWIN_PRESET:-default}" --target seams
 }
 
 # Compiles every fuzz target (one per folder of fuzz/corpus/) with clang into build-fuzz/ and replays its
 # committed corpus once.
 check_fuzz_target() {
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTARROWIN_FUZZ=ON -DTARROWIN_WERROR=ON -DTARROWIN_BUILD_TESTS=OFF -DTARROWIN_BUILD_BENCH=OFF
+    cmake --preset fuzz
     local targets=() corpus target
     for corpus in fuzz/corpus/*/; do
         targets+=("$(basename "$corpus")")
     done
-    cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
+    cmake --build --preset fuzz --target "${targets[@]/#/fuzz_}"
     for target in "${targets[@]}"; do
         build-fuzz/bin/fuzz_"$target" fuzz/corpus/"$target"/*
     done

@@ -1,12 +1,12 @@
 #include "clock/companionwindows.h"
 
+#include "platform/fontcache.h"
 #include "platform/heap.h"
 #include "platform/screenfit.h"
 
 #include <QGuiApplication>
 #include <QPixmapCache>
 #include <QScreen>
-#include <QtGui/private/qfont_p.h>
 
 std::unique_ptr<CompanionWindow> CompanionFactory::createTaskForm(ClockControl &)
 {
@@ -101,11 +101,8 @@ void CompanionWindows::releaseCaches()
     QPixmapCache::clear();
     // Qt's font cache keeps every font engine it made, with its glyph images and the font file it maps,
     // for as long as the program runs unless the cache outgrows a few megabytes: the windows' captions
-    // (CJK faces, bold tabs and titles) would stay. The cache is replaced by an empty one rather than
-    // emptied: a font still alive (the clock face's, the menu's) then finds its engines stale at its next
-    // use and looks them up in the new cache, where the next release reaches them; an emptied cache would
-    // leave such a font holding the engines it loads next, out of every later release's reach.
-    QFontCache::cleanup();
+    // (CJK faces, bold tabs and titles) would stay.
+    FontCache::releaseUnused();
     // What the windows held is free now; the allocator keeps most of it until told.
     Heap::releaseUnused();
 }

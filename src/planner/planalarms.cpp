@@ -8,8 +8,6 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "platform/timesource.h"
-#include "reminder/poweroffcountdown.h"
-#include "reminder/reminderwindow.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -21,8 +19,7 @@ PlanAlarms::PlanAlarms(ClockControl &clock, const PlanAlarmServices &services, Q
     , m_scheduler(m_store, *services.time)
     , m_fileWatch(services.databaseFile)
 {
-    Q_ASSERT(
-        services.dialogs && services.time && services.powerOff && services.fileOpener && services.notifier);
+    Q_ASSERT(services.dialogs && services.time && services.fileOpener && services.notifier);
     QString problem;
     m_store.open(m_services.databaseFile, [&problem](const QString &message) { problem = message; });
     QVector<MissedPlan> missed;
@@ -72,8 +69,8 @@ void PlanAlarms::lookAtChangedPlans()
 
 void PlanAlarms::resumed()
 {
-    if (m_countdown)
-        m_countdown->machineWoke();
+    if (m_powerOffWarning)
+        m_powerOffWarning->machineWoke();
     if (hasPlans())
         AlarmClockAlarm(m_services.time->now());
 }
@@ -111,10 +108,8 @@ void PlanAlarms::perform(const PlanRecord &plan)
         remind(plan);
         break;
     case PlanType::PowerOff:
-        if (!m_countdown)
-            m_countdown
-                = std::make_unique<PowerOffCountdown>(m_clock, *m_services.time, *m_services.powerOff);
-        m_countdown->start();
+        if (PowerOffWarning *warning = powerOffWarning())
+            warning->start();
         break;
     case PlanType::OpenFile:
         m_services.fileOpener->open(plan.file);
@@ -135,6 +130,13 @@ ReminderSink *PlanAlarms::reminders()
     return sink;
 }
 
+PowerOffWarning *PlanAlarms::powerOffWarning()
+{
+    if (!m_powerOffWarning && m_services.powerOffWarning)
+        m_powerOffWarning = m_services.powerOffWarning();
+    return m_powerOffWarning;
+}
+
 void PlanAlarms::remind(const PlanRecord &plan)
 {
     if (ReminderSink *sink = reminders())
@@ -152,7 +154,7 @@ void PlanAlarms::showMissed(const QVector<MissedPlan> &missed)
     QStringList lines;
     for (const MissedPlan &plan : missed) {
         list.append({ plan.plan.name, plan.due, plan.plan.description });
-        lines.append(ReminderWindow::missedLine(list.last()));
+        lines.append(list.last().missedLine());
     }
     if (ReminderSink *sink = reminders())
         sink->addMissed(list);

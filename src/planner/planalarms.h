@@ -3,6 +3,7 @@
 #include "planner/planfilewatch.h"
 #include "planner/store/plannerstore.h"
 #include "planner/store/planscheduler.h"
+#include "reminder/poweroffwarning.h"
 #include "reminder/remindersink.h"
 
 #include <QObject>
@@ -13,8 +14,6 @@ class ClockControl;
 class DesktopNotifier;
 class Dialogs;
 class FileOpener;
-class PowerOff;
-class PowerOffCountdown;
 class TimeSource;
 
 /// What plans reach the system through.
@@ -22,11 +21,12 @@ struct PlanAlarmServices
 {
     Dialogs *dialogs = nullptr;
     const TimeSource *time = nullptr;
-    PowerOff *powerOff = nullptr;
     FileOpener *fileOpener = nullptr;
     DesktopNotifier *notifier = nullptr;
     /// The reminder window, made by the first call; may be empty, or give null, where a build has none.
     std::function<ReminderSink *()> reminders;
+    /// The power-off countdown, made by the first call; may be empty, or give null, where a build has none.
+    std::function<PowerOffWarning *()> powerOffWarning;
     /// The planner's database, "Data.edb".
     QString databaseFile;
 };
@@ -64,9 +64,6 @@ public:
     void setPurgeGate(std::function<bool()> mayPurge);
     void finishDeferredPurge();
 
-    /// The countdown of the last power-off plan; null before the first.
-    PowerOffCountdown *countdown() const { return m_countdown.get(); }
-
     /// Adds a one-shot reminder plan for each reminder, `minutes` from now, and arms.
     void snooze(const QVector<DueReminder> &reminders, int minutes);
 
@@ -79,6 +76,7 @@ private:
     void remind(const PlanRecord &plan);
     void showMissed(const QVector<MissedPlan> &missed);
     ReminderSink *reminders();
+    PowerOffWarning *powerOffWarning();
     void reportErrors();
     void report(const QString &text);
     /// The plans changed behind the program: the calendar tool reads them again and the next is armed.
@@ -89,6 +87,7 @@ private:
     PlannerStore m_store;
     PlanScheduler m_scheduler;
     PlanFileWatch m_fileWatch;
-    std::unique_ptr<PowerOffCountdown> m_countdown;
+    /// The countdown, once the first power-off plan asked for it.
+    PowerOffWarning *m_powerOffWarning = nullptr;
     bool m_snoozeHandlerSet = false;
 };

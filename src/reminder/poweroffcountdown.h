@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reminder/poweroffwarning.h"
+
 #include <QDateTime>
 #include <QWidget>
 
@@ -15,7 +17,7 @@ class TimeSource;
 /// so. The count follows the clock's tick and counts only time the window could be seen: a wall clock set
 /// back takes a second per tick as any tick does, and a wake from sleep, or a wall clock moved forward,
 /// starts the whole minute again.
-class PowerOffCountdown : public QWidget
+class PowerOffCountdown : public QWidget, public PowerOffWarning
 {
     Q_OBJECT
 public:
@@ -29,10 +31,10 @@ public:
         ClockControl &clock, const TimeSource &time, PowerOff &powerOff, QWidget *parent = nullptr);
 
     /// Starts the count and shows the window; a count already running goes on as it was.
-    void start();
+    void start() override;
     bool isCounting() const { return m_lastTick.isValid(); }
     /// The machine woke from sleep: nobody saw the count meanwhile, so it starts again.
-    void machineWoke();
+    void machineWoke() override;
     /// "Morvane将在N秒后关闭计算机"
     static QString countText(int seconds);
 

@@ -13,6 +13,12 @@ struct DueReminder
     /// When it fell due.
     QDateTime due;
     QString description;
+
+    /// The time of day in the user's long time format, without a time zone.
+    static QString longTime(const QTime &time);
+    /// The line that names a missed reminder, in the reminder window's list and in the desktop's
+    /// notification: the name and the date and time it was due.
+    QString missedLine() const;
 };
 
 /// Where a fired reminder plan goes: the reminder window adds it to the reminders the user has not

@@ -5,12 +5,10 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -103,22 +101,9 @@ QStringList ReminderWindow::reminderLines(
     return lines;
 }
 
-QString ReminderWindow::longTime(const QTime &time)
-{
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
-    return time.toString(format.trimmed());
-}
-
 QString ReminderWindow::counterText(int count)
 {
     return QStringLiteral("未被确认的提醒: %1个").arg(count);
-}
-
-QString ReminderWindow::missedLine(const DueReminder &missed)
-{
-    return missed.name + QStringLiteral("  ") + missed.due.toString(QStringLiteral("yyyy-MM-dd "))
-        + longTime(missed.due.time());
 }
 
 void ReminderWindow::startAfresh()
@@ -141,7 +126,7 @@ void ReminderWindow::addReminder(const QString &name, const QTime &time, const Q
     if (wasVisible && !m_lines.isEmpty())
         m_lines.append(Separator);
     const int firstLine = m_lines.size();
-    m_lines.append(reminderLines(name, longTime(time), description));
+    m_lines.append(reminderLines(name, DueReminder::longTime(time), description));
     m_onTime.append({ name, QDateTime(), description });
     showText(firstLine);
 }
@@ -154,7 +139,7 @@ void ReminderWindow::addMissed(const QVector<DueReminder> &missed)
     startAfresh();
     m_unCheckCount += int(missed.size()) - 1;
     for (const DueReminder &plan : missed)
-        m_missedLines.append(missedLine(plan));
+        m_missedLines.append(plan.missedLine());
     showText(m_lines.size() + (m_lines.isEmpty() ? 0 : 1));
 }
 

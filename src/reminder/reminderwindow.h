@@ -53,12 +53,8 @@ public:
     /// feed, then the description's lines (none when it is empty).
     static QStringList reminderLines(
         const QString &name, const QString &timeText, const QString &description);
-    /// The time of day in the user's long time format, without a time zone.
-    static QString longTime(const QTime &time);
     /// The counter label's text.
     static QString counterText(int count);
-    /// One line of the missed list: the name and the date and time it was due.
-    static QString missedLine(const DueReminder &missed);
 
     /// The count the label shows of reminders not yet acknowledged.
     int UnCheckCount() const { return m_unCheckCount; }

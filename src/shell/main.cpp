@@ -115,6 +115,7 @@ int main(int argc, char *argv[])
     services.programFolder = programFolder;
     ShellCompanionFactory companions(dialogs, services.programFolder, time);
     companions.setSettings(&settings);
+    companions.setPowerOff(&powerOff);
     services.companions = &companions;
     services.executablePath = QCoreApplication::applicationFilePath();
 
@@ -130,10 +131,10 @@ int main(int argc, char *argv[])
     PlanAlarmServices planServices;
     planServices.dialogs = &dialogs;
     planServices.time = &time;
-    planServices.powerOff = &powerOff;
     planServices.fileOpener = &fileOpener;
     planServices.notifier = &notifier;
     planServices.reminders = [&] { return companions.reminderSink(clock); };
+    planServices.powerOffWarning = [&] { return companions.powerOffWarning(clock); };
     planServices.databaseFile = services.programFolder.databaseFile();
     SleepWatcher sleepWatcher;
     const auto startPlanner = [&] {

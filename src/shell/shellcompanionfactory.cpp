@@ -3,7 +3,16 @@
 #include "clock/clockcontrol.h"
 #include "clock/companionwindows.h"
 #include "planner/taskform.h"
+#include "reminder/poweroffcountdown.h"
 #include "reminder/reminderwindow.h"
+
+ShellCompanionFactory::ShellCompanionFactory(Dialogs &dialogs, const ProgramFolder &folder, TimeSource &time)
+    : m_dialogs(dialogs)
+    , m_time(time)
+    , m_editor(dialogs, folder, time)
+{ }
+
+ShellCompanionFactory::~ShellCompanionFactory() = default;
 
 std::unique_ptr<CompanionWindow> ShellCompanionFactory::createTaskForm(ClockControl &clock)
 {
@@ -27,7 +36,15 @@ std::unique_ptr<CompanionWindow> ShellCompanionFactory::createAlarmForm(ClockCon
 
 ReminderSink *ShellCompanionFactory::reminderSink(ClockControl &clock)
 {
-    // The clock's windows own it and keep the menu's rules; they make it through createAlarmForm.
-    clock.companions().alarmForm();
-    return m_reminderWindow;
+    // The clock's windows own it and make it, at the first call, through createAlarmForm above; the window
+    // they hand back is the reminder window made there, or none.
+    CompanionWindow *window = clock.companions().alarmForm();
+    return window && window == m_reminderWindow ? m_reminderWindow : nullptr;
+}
+
+PowerOffWarning *ShellCompanionFactory::powerOffWarning(ClockControl &clock)
+{
+    if (!m_powerOffCountdown && m_powerOff)
+        m_powerOffCountdown = std::make_unique<PowerOffCountdown>(clock, m_time, *m_powerOff);
+    return m_powerOffCountdown.get();
 }

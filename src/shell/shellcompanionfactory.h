@@ -5,9 +5,13 @@
 #include "platform/programfolder.h"
 
 #include <functional>
+#include <memory>
 
 class Dialogs;
 class PlanAlarms;
+class PowerOff;
+class PowerOffCountdown;
+class PowerOffWarning;
 class ReminderSink;
 class ReminderWindow;
 class SettingsStore;
@@ -18,17 +22,16 @@ class TimeSource;
 class ShellCompanionFactory : public CompanionFactory
 {
 public:
-    ShellCompanionFactory(Dialogs &dialogs, const ProgramFolder &folder, TimeSource &time)
-        : m_dialogs(dialogs)
-        , m_time(time)
-        , m_editor(dialogs, folder, time)
-    { }
+    ShellCompanionFactory(Dialogs &dialogs, const ProgramFolder &folder, TimeSource &time);
+    ~ShellCompanionFactory() override;
 
     /// Gives the planner's file and scheduler, which the calendar tool shows, starting them first if the
     /// program has not yet: a command may come before the clock's first paint and tick.
     void setPlanAlarms(std::function<PlanAlarms *()> alarms) { m_alarms = std::move(alarms); }
     /// The program's settings, which the calendar tool reads.
     void setSettings(const SettingsStore *settings) { m_settings = settings; }
+    /// What the power-off countdown turns the machine off through.
+    void setPowerOff(PowerOff *powerOff) { m_powerOff = powerOff; }
 
     /// The calendar tool; empty when the planner cannot be had.
     std::unique_ptr<CompanionWindow> createTaskForm(ClockControl &clock) override;
@@ -36,6 +39,8 @@ public:
     std::unique_ptr<CompanionWindow> createAlarmForm(ClockControl &clock) override;
     /// Where reminders go: the reminder window, made through the clock's windows at the first call.
     ReminderSink *reminderSink(ClockControl &clock);
+    /// The power-off countdown, made at the first call; null without a power-off service.
+    PowerOffWarning *powerOffWarning(ClockControl &clock);
     /// The options window and its preview.
     std::unique_ptr<OptionCompanion> createOptionForm(ClockControl &clock) override
     {
@@ -51,6 +56,8 @@ private:
     TimeSource &m_time;
     std::function<PlanAlarms *()> m_alarms;
     const SettingsStore *m_settings = nullptr;
+    PowerOff *m_powerOff = nullptr;
     ReminderWindow *m_reminderWindow = nullptr;
+    std::unique_ptr<PowerOffCountdown> m_powerOffCountdown;
     EditorWindows m_editor;
 };

@@ -69,6 +69,7 @@ private slots:
     {
         m_form.reset();
         m_alarms.reset();
+        m_countdown.reset();
         m_clock.reset();
         m_factory.reset();
         m_dir.reset();
@@ -182,7 +183,7 @@ private slots:
                 QStringLiteral("提醒: plan\n时间: 09:00:30\n\n\n第一行\n第二行"));
         }
         // A power-off waits a minute for the user, who can say no.
-        PowerOffCountdown *countdown = m_alarms->countdown();
+        PowerOffCountdown *countdown = m_countdown.get();
         QCOMPARE(countdown != nullptr, powerOffs > 0);
         QCOMPARE(m_powerOff.m_calls, 0);
         if (countdown) {
@@ -332,7 +333,7 @@ private slots:
         addPlan(QStringLiteral("off"), Shutdown, Pending, Once, QTime(9, 0, 30));
         start();
         fireAt(*m_form, QTime(9, 0, 30));
-        PowerOffCountdown *countdown = m_alarms->countdown();
+        PowerOffCountdown *countdown = m_countdown.get();
         QVERIFY(countdown && countdown->isVisible());
         countdown->CancelButton()->click();
         tickUntil(QTime(9, 3));
@@ -368,7 +369,7 @@ private slots:
         addPlan(QStringLiteral("off"), Shutdown, Pending, Once, QTime(9, 3));
         start();
         fireAt(*m_form, QTime(9, 3));
-        PowerOffCountdown *countdown = m_alarms->countdown();
+        PowerOffCountdown *countdown = m_countdown.get();
         QVERIFY(countdown && countdown->isVisible());
         tickUntil(QTime(9, 3, 30));
         m_time.advance(move);
@@ -405,7 +406,7 @@ private slots:
         QVERIFY(m_clock->m_trayAnimated);
         QCOMPARE(m_clock->m_reminderSounds, 0);
         QCOMPARE(m_powerOff.m_calls, 0);
-        QVERIFY(!m_alarms->countdown());
+        QVERIFY(!m_countdown.get());
         QCOMPARE(m_notifier.m_shown.size(), 1);
         QVERIFY(m_notifier.m_shown.first().startsWith(QStringLiteral("错过的提醒|昨天的会")));
         QCOMPARE(storedStatus(QStringLiteral("昨天的会")), QStringLiteral("(none)"));
@@ -475,12 +476,15 @@ private:
         PlanAlarmServices services;
         services.dialogs = &m_dialogs;
         services.time = &m_time;
-        services.powerOff = &m_powerOff;
         services.fileOpener = &m_opener;
         services.notifier = &m_notifier;
         services.reminders = [this]() -> ReminderSink * {
-            m_clock->companions().alarmForm();
-            return m_factory->m_window;
+            return m_clock->companions().alarmForm() ? m_factory->m_window : nullptr;
+        };
+        services.powerOffWarning = [this]() -> PowerOffWarning * {
+            if (!m_countdown)
+                m_countdown = std::make_unique<PowerOffCountdown>(*m_clock, m_time, m_powerOff);
+            return m_countdown.get();
         };
         services.databaseFile = m_path;
         m_alarms = std::make_unique<PlanAlarms>(*m_clock, services);
@@ -560,6 +564,7 @@ private:
     std::unique_ptr<ReminderFactory> m_factory;
     std::unique_ptr<FakeClockControl> m_clock;
     std::unique_ptr<PlanAlarms> m_alarms;
+    std::unique_ptr<PowerOffCountdown> m_countdown;
     std::unique_ptr<TaskForm> m_form;
 };
 

@@ -31,7 +31,6 @@ private slots:
         PlanAlarmServices alarmServices;
         alarmServices.dialogs = &m_dialogs;
         alarmServices.time = &m_time;
-        alarmServices.powerOff = &m_powerOff;
         alarmServices.fileOpener = &m_opener;
         alarmServices.notifier = &m_notifier;
         alarmServices.databaseFile = m_dir->filePath(QStringLiteral("Data.edb"));
@@ -157,7 +156,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeTimeSource m_time;
     FakeDialogs m_dialogs;
-    FakePowerOff m_powerOff;
     FakeFileOpener m_opener;
     FakeNotifier m_notifier;
     std::unique_ptr<PlanAlarms> m_alarms;

@@ -109,7 +109,7 @@ private slots:
 
     void theTimeIsInTheLongFormatWithoutAZone()
     {
-        QCOMPARE(ReminderWindow::longTime(QTime(9, 5, 7, 800)), QStringLiteral("09:05:07"));
+        QCOMPARE(DueReminder::longTime(QTime(9, 5, 7, 800)), QStringLiteral("09:05:07"));
     }
 
     // Each step: "remind <name>", "acknowledge" or "close"; then the memo and the label.

@@ -1,19 +1,65 @@
 #include "planner/store/planrecord.h"
 
+#include <iterator>
 #include <type_traits>
+
+namespace {
+
+// Each kind beside its stored text, in the order of the lists' positions. The checks below make a text
+// without a kind, a kind without a text, or a row out of the enum's order a compile error.
+template <typename Kind> struct KindText
+{
+    Kind kind;
+    const char16_t *text;
+};
+
+constexpr KindText<PlanType> PlanTypeTable[] = {
+    { PlanType::Reminder, u"任务提醒" },
+    { PlanType::PowerOff, u"关闭机器" },
+    { PlanType::OpenFile, u"打开文件" },
+};
+
+constexpr KindText<Recurrence> RecurrenceTable[] = {
+    { Recurrence::Once, u"执行一次" },
+    { Recurrence::Daily, u"每日定时执行" },
+    { Recurrence::Monthly, u"每月当日定时执行" },
+    { Recurrence::Weekly, u"每周当日定时执行" },
+    { Recurrence::Workdays, u"每工作日定时执行" },
+    { Recurrence::Weekends, u"每周周末定时执行" },
+};
+
+// Row i holds kind i, and every kind before Other has its row.
+template <typename Kind, std::size_t Size> constexpr bool inEnumOrder(const KindText<Kind> (&table)[Size])
+{
+    for (std::size_t i = 0; i < Size; ++i) {
+        if (table[i].kind != Kind(i))
+            return false;
+    }
+    return Size == std::size_t(Kind::Other);
+}
+
+static_assert(inEnumOrder(PlanTypeTable), "PlanTypeTable must list every PlanType but Other, in order");
+static_assert(inEnumOrder(RecurrenceTable), "RecurrenceTable must list every Recurrence but Other, in order");
+
+template <typename Kind, std::size_t Size> QStringList textsOf(const KindText<Kind> (&table)[Size])
+{
+    QStringList texts;
+    for (const KindText<Kind> &row : table)
+        texts.append(QString::fromUtf16(row.text));
+    return texts;
+}
+
+} // namespace
 
 const QStringList &PlanRecord::types()
 {
-    static const QStringList list { QStringLiteral("任务提醒"), QStringLiteral("关闭机器"),
-        QStringLiteral("打开文件") };
+    static const QStringList list = textsOf(PlanTypeTable);
     return list;
 }
 
 const QStringList &PlanRecord::recurrences()
 {
-    static const QStringList list { QStringLiteral("执行一次"), QStringLiteral("每日定时执行"),
-        QStringLiteral("每月当日定时执行"), QStringLiteral("每周当日定时执行"),
-        QStringLiteral("每工作日定时执行"), QStringLiteral("每周周末定时执行") };
+    static const QStringList list = textsOf(RecurrenceTable);
     return list;
 }
 
@@ -69,12 +115,13 @@ int RecurrenceIndex(const QString &recurrence)
 
 PlanType planTypeAt(int index)
 {
-    return index < 0 || index >= PlanRecord::types().size() ? PlanType::Other : PlanType(index);
+    return index < 0 || index >= int(std::size(PlanTypeTable)) ? PlanType::Other : PlanTypeTable[index].kind;
 }
 
 Recurrence recurrenceAt(int index)
 {
-    return index < 0 || index >= PlanRecord::recurrences().size() ? Recurrence::Other : Recurrence(index);
+    return index < 0 || index >= int(std::size(RecurrenceTable)) ? Recurrence::Other
+                                                                 : RecurrenceTable[index].kind;
 }
 
 PlanType planType(const QString &type)

@@ -42,6 +42,20 @@ struct PlanRecord
     static const QStringList &recurrences();
 };
 
+// Adding a plan type or a recurrence takes, each beside its neighbours in the same order:
+//  1. its value in PlanType or Recurrence below and its row, with its stored text, in PlanTypeTable or
+//     RecurrenceTable (planner/store/planrecord.cpp); the build fails until both are there, in order;
+//  2. for a recurrence, the dates it falls on: PlanRules::recursOn (planner/store/planrules.cpp);
+//  3. for a type, what happens when it falls due: PlanAlarms::perform (planner/planalarms.cpp);
+//  4. the plan page's controls: PlanPage::PlanTypeComboChange and the new plan's defaults
+//     (planner/pages/planpage.cpp), and the controls a type enables, PageEditing::enabledControls
+//     (planner/logic/pageediting.cpp);
+//  5. what a plan of the type must have before it is posted: EntryChecks::plan
+//     (planner/logic/entrychecks.cpp);
+//  6. the iCalendar mapping (planner/exchange/plancalendar.cpp): typeValue and the type read back, or
+//     ruleText, mapRule and the day checks of a recurrence.
+// The switches over these enums have no default, so -Wswitch names the ones a new value still lacks.
+
 /// What a plan does, from its "类型" text; Other for any text not in PlanRecord::types().
 enum class PlanType
 {

@@ -113,8 +113,3 @@ QDateTime PlanRules::statedTime(const PlanRecord &plan)
     const int offsetBefore = plan.date.addDays(-1).endOfDay().offsetFromUtc();
     return QDateTime(plan.date, timeOf(plan), Qt::OffsetFromUTC, offsetBefore);
 }
-
-bool PlanRules::isDueToday(const PlanRecord &plan, const QDateTime &now)
-{
-    return timeOf(plan) >= now.time() && plan.status == PlanRecord::Pending && recursOn(plan, now.date());
-}

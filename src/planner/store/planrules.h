@@ -43,8 +43,4 @@ public:
     /// The plan's date and time of day as its list of missed plans names them: its instant on its date, or,
     /// on a date the time zone skipped, that wall time at the offset the zone had before.
     static QDateTime statedTime(const PlanRecord &plan);
-
-    /// Whether the plan is still due today at `now`: not yet executed, its time of day not earlier than
-    /// now's (milliseconds compared), and today one of its recurrence's days.
-    static bool isDueToday(const PlanRecord &plan, const QDateTime &now);
 };

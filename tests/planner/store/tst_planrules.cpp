@@ -146,76 +146,54 @@ private slots:
         QCOMPARE(found, action);
     }
 
-    void dueToday_data()
+    void recursOn_data()
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("recurrence");
         QTest::addColumn<QDate>("date");
-        QTest::addColumn<QTime>("time");
-        QTest::addColumn<QDateTime>("now");
-        QTest::addColumn<bool>("due");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("recurs");
         const QDate today = Now.date();
-        const QTime later(11, 0);
-        QTest::newRow("once, later today") << Pending << Once << today << later << Now << true;
-        QTest::newRow("once dated a later day, time ahead")
-            << Pending << Once << today.addDays(3) << later << Now << false;
-        QTest::newRow("once dated an earlier day, time ahead")
-            << Pending << Once << today.addDays(-3) << later << Now << false;
-        QTest::newRow("once without a date") << Pending << Once << QDate() << later << Now << false;
-        QTest::newRow("equal to the millisecond")
-            << Pending << Once << today << QTime(10, 0, 0, 500) << Now << true;
-        QTest::newRow("a millisecond earlier")
-            << Pending << Once << today << QTime(10, 0, 0, 499) << Now << false;
-        QTest::newRow("executed") << Executed << Daily << today << later << Now << false;
-        QTest::newRow("no status") << QString() << Daily << today << later << Now << false;
-        QTest::newRow("status with a blank")
-            << QStringLiteral("未执行 ") << Daily << today << later << Now << false;
-        QTest::newRow("daily") << Pending << Daily << QDate(2001, 5, 5) << later << Now << true;
-        QTest::newRow("monthly on its day")
-            << Pending << Monthly << QDate(2026, 3, 13) << later << Now << true;
-        QTest::newRow("monthly on another day")
-            << Pending << Monthly << QDate(2026, 3, 14) << later << Now << false;
+        QTest::newRow("once on its date") << Pending << Once << today << today << true;
+        QTest::newRow("once dated a later day") << Pending << Once << today.addDays(3) << today << false;
+        QTest::newRow("once dated an earlier day") << Pending << Once << today.addDays(-3) << today << false;
+        QTest::newRow("once without a date") << Pending << Once << QDate() << today << false;
+        QTest::newRow("executed") << Executed << Daily << today << today << true;
+        QTest::newRow("no status") << QString() << Daily << today << today << true;
+        QTest::newRow("daily") << Pending << Daily << QDate(2001, 5, 5) << today << true;
+        QTest::newRow("monthly on its day") << Pending << Monthly << QDate(2026, 3, 13) << today << true;
+        QTest::newRow("monthly on another day") << Pending << Monthly << QDate(2026, 3, 14) << today << false;
         QTest::newRow("monthly dated the 31st, on the 13th")
-            << Pending << Monthly << QDate(2026, 1, 31) << later << Now << false;
+            << Pending << Monthly << QDate(2026, 1, 31) << today << false;
         QTest::newRow("monthly dated the 31st, on the 30th")
-            << Pending << Monthly << QDate(2026, 1, 31) << later
-            << QDateTime(QDate(2026, 11, 30), QTime(9, 0)) << false;
+            << Pending << Monthly << QDate(2026, 1, 31) << QDate(2026, 11, 30) << false;
         QTest::newRow("monthly dated the 31st, on the 31st")
-            << Pending << Monthly << QDate(2026, 1, 31) << later
-            << QDateTime(QDate(2026, 12, 31), QTime(9, 0)) << true;
-        QTest::newRow("weekly on its weekday")
-            << Pending << Weekly << QDate(2026, 12, 6) << later << Now << true;
+            << Pending << Monthly << QDate(2026, 1, 31) << QDate(2026, 12, 31) << true;
+        QTest::newRow("monthly without a date") << Pending << Monthly << QDate() << today << false;
+        QTest::newRow("weekly on its weekday") << Pending << Weekly << QDate(2026, 12, 6) << today << true;
         QTest::newRow("weekly on another weekday")
-            << Pending << Weekly << QDate(2026, 12, 7) << later << Now << false;
-        QTest::newRow("workdays on a Sunday") << Pending << Workdays << today << later << Now << false;
-        QTest::newRow("workdays on a Monday")
-            << Pending << Workdays << today << later << QDateTime(QDate(2026, 12, 14), QTime(9, 0)) << true;
-        QTest::newRow("workdays on a Friday")
-            << Pending << Workdays << today << later << QDateTime(QDate(2026, 12, 11), QTime(9, 0)) << true;
+            << Pending << Weekly << QDate(2026, 12, 7) << today << false;
+        QTest::newRow("weekly without a date") << Pending << Weekly << QDate() << today << false;
+        QTest::newRow("workdays on a Sunday") << Pending << Workdays << today << today << false;
+        QTest::newRow("workdays on a Monday") << Pending << Workdays << today << QDate(2026, 12, 14) << true;
+        QTest::newRow("workdays on a Friday") << Pending << Workdays << today << QDate(2026, 12, 11) << true;
         QTest::newRow("workdays on a Saturday")
-            << Pending << Workdays << today << later << QDateTime(QDate(2026, 12, 12), QTime(9, 0)) << false;
-        QTest::newRow("weekends on a Sunday")
-            << Pending << Weekends << QDate(2026, 12, 14) << later << Now << true;
+            << Pending << Workdays << today << QDate(2026, 12, 12) << false;
+        QTest::newRow("weekends on a Sunday") << Pending << Weekends << QDate(2026, 12, 14) << today << true;
         QTest::newRow("weekends on a Saturday")
-            << Pending << Weekends << today << later << QDateTime(QDate(2026, 12, 12), QTime(9, 0)) << true;
-        QTest::newRow("weekends on a Friday")
-            << Pending << Weekends << today << later << QDateTime(QDate(2026, 12, 11), QTime(9, 0)) << false;
-        QTest::newRow("unknown recurrence")
-            << Pending << QStringLiteral("每年") << today << later << Now << true;
-        QTest::newRow("no time reads as midnight") << Pending << Daily << today << QTime() << Now << false;
-        QTest::newRow("no time at midnight")
-            << Pending << Daily << today << QTime() << QDateTime(today, QTime(0, 0)) << true;
+            << Pending << Weekends << today << QDate(2026, 12, 12) << true;
+        QTest::newRow("weekends on a Friday") << Pending << Weekends << today << QDate(2026, 12, 11) << false;
+        QTest::newRow("unknown recurrence") << Pending << QStringLiteral("每年") << today << today << true;
     }
 
-    void dueToday()
+    void recursOn()
     {
         QFETCH(QString, status);
         QFETCH(QString, recurrence);
         QFETCH(QDate, date);
-        QFETCH(QTime, time);
-        QFETCH(QDateTime, now);
-        QFETCH(bool, due);
-        QCOMPARE(PlanRules::isDueToday(plan(status, recurrence, date, time), now), due);
+        QFETCH(QDate, day);
+        QFETCH(bool, recurs);
+        QCOMPARE(PlanRules::recursOn(plan(status, recurrence, date, QTime(11, 0)), day), recurs);
     }
 
     void occurrence_data()
