@@ -17,20 +17,6 @@
 
 namespace {
 
-// Counts the requests the client makes.
-class CountingNetwork : public QNetworkAccessManager
-{
-public:
-    int requests = 0;
-
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
-    {
-        ++requests;
-        return QNetworkAccessManager::createRequest(op, request, data);
-    }
-};
-
 bool fill(PlannerStore &store, int count)
 {
     QSqlDatabase db = store.database();

@@ -12,6 +12,20 @@
 #include <memory>
 #include <optional>
 
+/// A network access manager that counts the requests made through it.
+class CountingNetwork : public QNetworkAccessManager
+{
+public:
+    int requests = 0;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        ++requests;
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
+
 /// A free port on this machine, for a server a test starts.
 inline quint16 freePort()
 {
