@@ -176,17 +176,35 @@ void CalDavClient::send(QNetworkReply *reply, Done done)
     auto body = std::make_shared<QByteArray>();
     auto tooLarge = std::make_shared<bool>(false);
     auto certificate = std::make_shared<QList<QSslError>>();
-    const auto take = [reply, body, tooLarge] {
-        if (*tooLarge)
-            return;
-        body->append(reply->read(MaxBody + 1 - body->size()));
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (body->size() > MaxBody || (length.isValid() && length.toLongLong() > MaxBody)) {
-            *tooLarge = true;
-            *body = QByteArray();
-            reply->abort();
-        }
+    const auto refuse = [reply, body, tooLarge] {
+        *tooLarge = true;
+        *body = QByteArray();
+        reply->abort();
     };
+    // What has come is looked at before it is read: Qt may hold much more than it was asked to read ahead,
+    // and a copy of that would double it.
+    const auto take = [reply, body, tooLarge, refuse] {
+        if (*tooLarge || !reply->isOpen())
+            return;
+        const qint64 available = reply->bytesAvailable();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (body->size() + available > MaxBody || (length.isValid() && length.toLongLong() > MaxBody))
+            return refuse();
+        // A large answer gets its room at once: growing step by step would copy it. The pages are only
+        // taken as they are written.
+        if (body->size() + available > ReadAhead && body->capacity() <= MaxBody)
+            body->reserve(MaxBody + 1);
+        // Read straight into the body, without a copy of each piece on the way.
+        const qsizetype before = body->size();
+        body->resize(before + available);
+        const qint64 read = reply->read(body->data() + before, available);
+        body->resize(before + qMax<qint64>(read, 0));
+    };
+    reply->setReadBufferSize(ReadAhead);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [tooLarge, refuse](qint64 received, qint64) {
+        if (received > MaxBody && !*tooLarge)
+            refuse();
+    });
     connect(reply, &QNetworkReply::metaDataChanged, reply, take);
     connect(reply, &QNetworkReply::readyRead, reply, take);
     connect(reply, &QNetworkReply::sslErrors, reply,

@@ -56,6 +56,8 @@ public:
     };
 
     static constexpr qint64 MaxBody = 32 * 1024 * 1024;
+    /// How much of an answer is read from the network before the client has taken it.
+    static constexpr qint64 ReadAhead = 1024 * 1024;
     static constexpr int Timeout = 30 * 1000;
 
     CalDavClient(QNetworkAccessManager &network, const QUrl &collection, const QString &user,

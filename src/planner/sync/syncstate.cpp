@@ -135,6 +135,9 @@ QVector<ServerEvent> SyncState::listing() const
 bool SyncState::applyChanges(
     const QVector<ServerEvent> &changed, const QStringList &removed, const QString &token, bool whole)
 {
+    // A sync in which nothing changed leaves the file alone (a running clock would read its plans again).
+    if (!whole && changed.isEmpty() && removed.isEmpty() && token == m_token)
+        return true;
     QSqlDatabase db = m_store.database();
     if (!db.transaction())
         return fail(StoreError::text(db.lastError()));
