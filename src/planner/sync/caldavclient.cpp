@@ -37,14 +37,6 @@ QByteArray multiget(const QStringList &hrefs)
     return body;
 }
 
-// One spelling of a server's href, whatever form it came in (a whole URL, "%40" or "@"): its path,
-// decoded, then encoded again except for unreserved characters and slashes.
-QString canonicalHref(const QString &href)
-{
-    const QByteArray path = QUrl(href).path(QUrl::FullyEncoded).toLatin1();
-    return QString::fromLatin1(QUrl::toPercentEncoding(QUrl::fromPercentEncoding(path), "/"));
-}
-
 QByteArray syncCollectionBody(const QString &token)
 {
     QByteArray body;
@@ -333,6 +325,14 @@ void CalDavClient::remove(const QString &href, const QString &etag, Done done)
     QNetworkRequest request = this->request(href);
     request.setRawHeader("If-Match", etag.toUtf8());
     send(m_network.deleteResource(request), std::move(done));
+}
+
+// One spelling of a server's href, whatever form it came in (a whole URL, "%40" or "@"): its path,
+// decoded, then encoded again except for unreserved characters and slashes.
+QString CalDavClient::canonicalHref(const QString &href)
+{
+    const QByteArray path = QUrl(href).path(QUrl::FullyEncoded).toLatin1();
+    return QString::fromLatin1(QUrl::toPercentEncoding(QUrl::fromPercentEncoding(path), "/"));
 }
 
 QString CalDavClient::describe(const Answer &answer)

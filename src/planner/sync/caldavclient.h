@@ -97,6 +97,10 @@ public:
     /// percent-encoded but for unreserved characters), whatever form the server wrote it in.
     QString hrefFor(const QString &uid) const;
 
+    /// The one spelling of an href (or a path) the client hands out: its path, percent-encoded but for
+    /// unreserved characters and slashes.
+    static QString canonicalHref(const QString &href);
+
     /// Why an answer failed, in Chinese: the status, or what went wrong on the way.
     static QString describe(const Answer &answer);
 

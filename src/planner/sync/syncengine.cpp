@@ -43,7 +43,8 @@ void SyncEngine::findCalendar()
         if (calendar.isEmpty())
             return finish(CalDavClient::describe(answer));
         m_client.setCollection(calendar);
-        if (!m_state.setCalendar(m_client.address(), m_client.collection()))
+        const QString prefix = CalDavClient::canonicalHref(m_client.collection().path(QUrl::FullyEncoded));
+        if (!m_state.setCalendar(m_client.address(), m_client.collection(), prefix))
             return finish(m_state.lastError());
         list();
     });

@@ -75,30 +75,41 @@ QUrl SyncState::calendarFor(const QUrl &address) const
     return address.toString() == m_address ? m_calendar : QUrl();
 }
 
-bool SyncState::setCalendar(const QUrl &address, const QUrl &calendar)
+bool SyncState::setCalendar(const QUrl &address, const QUrl &calendar, const QString &hrefPrefix)
 {
+    const bool another = !m_address.isEmpty() && m_calendar != calendar;
     QSqlDatabase db = m_store.database();
-    QSqlQuery query(db);
     if (!db.transaction())
         return fail(StoreError::text(db.lastError()));
-    query.prepare(QStringLiteral("INSERT INTO ") % quotedName(CalendarTable)
-        % QStringLiteral(" (address, calendar, token) VALUES (?, ?, '')"));
-    query.addBindValue(address.toString());
-    query.addBindValue(calendar.toString());
-    QSqlQuery clear(db);
-    if (!clear.exec(QStringLiteral("DELETE FROM ") % quotedName(CalendarTable))
-        || !clear.exec(QStringLiteral("DELETE FROM ") % quotedName(ListingTable)) || !query.exec()
-        || !db.commit()) {
+    QSqlQuery query(db);
+    bool ok = query.exec(QStringLiteral("DELETE FROM ") % quotedName(CalendarTable))
+        && query.exec(QStringLiteral("DELETE FROM ") % quotedName(ListingTable));
+    for (const QString &table : { RecordTable, ForeignTable }) {
+        if (ok && another)
+            ok = query.exec(QStringLiteral("DELETE FROM ") % quotedName(table));
+        if (ok && !another) {
+            ok = query.prepare(QStringLiteral("DELETE FROM ") % quotedName(table)
+                % QStringLiteral(" WHERE substr(href, 1, ?) <> ?"));
+            query.addBindValue(hrefPrefix.size());
+            query.addBindValue(hrefPrefix);
+            ok = ok && query.exec();
+        }
+    }
+    if (ok) {
+        ok = query.prepare(QStringLiteral("INSERT INTO ") % quotedName(CalendarTable)
+            % QStringLiteral(" (address, calendar, token) VALUES (?, ?, '')"));
+        query.addBindValue(address.toString());
+        query.addBindValue(calendar.toString());
+        ok = ok && query.exec();
+    }
+    if (!ok || !db.commit()) {
         const QString error
-            = StoreError::text(query.lastError().isValid() ? query.lastError() : clear.lastError());
+            = StoreError::text(query.lastError().isValid() ? query.lastError() : db.lastError());
         db.rollback();
         return fail(error);
     }
-    m_address = address.toString();
-    m_calendar = calendar;
-    m_token.clear();
-    m_listing.clear();
-    return true;
+    // What is kept in memory is read again as the file now has it.
+    return load();
 }
 
 bool SyncState::forgetCalendar()

@@ -40,8 +40,10 @@ public:
     /// The calendar found behind `address` before, or an empty URL.
     QUrl calendarFor(const QUrl &address) const;
     /// Keeps the calendar found behind `address`, with no token yet; the listing and token of another
-    /// calendar are dropped.
-    bool setCalendar(const QUrl &address, const QUrl &calendar);
+    /// calendar are dropped. So are the records of events in another calendar (all of them when the
+    /// calendar found before was another; those outside `hrefPrefix` when none was kept yet): they say
+    /// nothing of this one, where their absence would read as deletions.
+    bool setCalendar(const QUrl &address, const QUrl &calendar, const QString &hrefPrefix);
     /// Drops the calendar found (it is gone from the server): the next sync looks for it again.
     bool forgetCalendar();
     /// The sync token of the calendar; empty when there is none.

@@ -325,6 +325,28 @@ private slots:
         QCOMPARE(m_network.requests, 1);
     }
 
+    // Moving the account to another calendar deletes nothing here: what was synced with the first says
+    // nothing of the second, so the plans go there as new ones.
+    void anotherCalendarDeletesNothingHere()
+    {
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QVERIFY(m_a->add(plan(QStringLiteral("交报告"))));
+        QCOMPARE(m_a->sync(), QString());
+        QVERIFY(m_radicale->makeCalendar(QStringLiteral("work")));
+        const QString path = m_dir.filePath(QStringLiteral("a-%1.edb").arg(m_round - 1));
+        m_a.reset();
+        Machine moved(path, m_network, m_radicale->collection(QStringLiteral("work")));
+        QCOMPARE(moved.sync(), QString());
+        const QStringList both { QStringLiteral("交报告"), QStringLiteral("周会") };
+        QCOMPARE(moved.names(), both);
+        QCOMPARE(moved.engine.counts().deletedHere, 0);
+        QCOMPARE(moved.engine.counts().sent, 2);
+        Machine other(m_dir.filePath(QStringLiteral("c-%1.edb").arg(m_round)), m_network,
+            m_radicale->collection(QStringLiteral("work")));
+        QCOMPARE(other.sync(), QString());
+        QCOMPARE(other.names(), both);
+    }
+
     void aServerDownLosesNothing()
     {
         QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
