@@ -1,6 +1,8 @@
 // Two-way sync at scale against a real Radicale (Debian's package) on this machine: the first sync of
-// 1,000 plans from one planner file, the first sync of a second file that takes them all, and a sync in
-// which nothing changed; for each the wall time and the HTTP requests it made. Prints figures.
+// 1,000 plans from one planner file, the first sync of a second file that takes them all, syncs in which
+// nothing changed (one sync-collection report each), one edit sent and taken, and a file whose account
+// names the server's root (finding the calendar again, then listing every event from no token); for
+// each the wall time and the HTTP requests it made. Prints figures.
 #include "planner/exchange/planexchange.h"
 #include "planner/store/plannerstore.h"
 #include "planner/store/tablecursor.h"
@@ -16,20 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-// Counts the requests the client makes.
-class CountingNetwork : public QNetworkAccessManager
-{
-public:
-    int requests = 0;
-
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
-    {
-        ++requests;
-        return QNetworkAccessManager::createRequest(op, request, data);
-    }
-};
 
 bool fill(PlannerStore &store, int count)
 {
@@ -93,5 +81,15 @@ int main(int argc, char *argv[])
     measure("first sync, taking all", b, radicale.collection());
     measure("no change", a, radicale.collection());
     measure("no change, the other", b, radicale.collection());
+    QSqlQuery edit(b.database());
+    if (!edit.exec(QStringLiteral("UPDATE \"计划表\" SET \"名称\" = '改过的计划' WHERE rowid = 1"))) {
+        std::fprintf(stderr, "no edit\n");
+        return 1;
+    }
+    measure("one plan changed, sending", b, radicale.collection());
+    measure("one plan changed, taking", a, radicale.collection());
+    QUrl root = radicale.collection();
+    root.setPath(QStringLiteral("/"));
+    measure("no change, account at root", b, root);
     return 0;
 }

@@ -7,7 +7,7 @@ RUNTIME_PACKAGES=(fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core libcanberra0
     qt6-translations-l10n libical3 libqt6keychain1 libsecret-1-0)
 TEST_PACKAGES=(dbus-bin dbus-daemon xvfb xauth fluxbox xdotool wmctrl trayer imagemagick x11-utils x11-apps procps
     x11-xserver-utils python3-dbusmock faketime sqlite3 tesseract-ocr tesseract-ocr-chi-sim weston xwayland
-    python3-icalendar radicale gnome-keyring curl)
+    python3-icalendar radicale gnome-keyring curl openssl)
 # Continuous integration also checks the formatting, compiles the fuzz targets with clang, and makes and
 # checks the Debian package (dpkg-shlibdeps comes with dpkg-dev). The presets compile through ccache where
 # it is installed, which a machine that keeps its cache between runs turns into time saved.

@@ -98,6 +98,7 @@ int syncNow(const ProgramFolder &folder, SettingsStore &settings, SecretStore &s
                           .arg(problem.isEmpty() ? QStringLiteral("不能打开计划文件") : problem));
     QNetworkAccessManager network;
     CalDavClient client(network, account.address, account.user, secret->password);
+    client.setAllowPlainHttp(account.allowPlainHttp);
     SyncEngine engine(store, client, [] { return QDateTime::currentDateTime(); });
     engine.setAllowActions(settings.value(PlanExchange::AllowActionsSetting).toBool());
     QString error;
@@ -119,9 +120,17 @@ int syncNow(const ProgramFolder &folder, SettingsStore &settings, SecretStore &s
         print(stdout, QStringLiteral("未导入 %1\n").arg(event));
     for (const QString &plan : std::as_const(notSent))
         print(stdout, QStringLiteral("未同步 %1\n").arg(plan));
+    const SyncEngine::Counts counts = engine.counts();
     if (!error.isEmpty())
         return failed(QStringLiteral("同步失败: %1").arg(error));
-    print(stdout, QStringLiteral("已与 %1 同步。\n").arg(account.address.toString()));
+    print(stdout, QStringLiteral("已与 %1 同步。\n").arg(client.collection().toString()));
+    print(stdout,
+        QStringLiteral("发出 %1 个，取回 %2 个，删除 %3 个（本机 %4 个，服务器上 %5 个）。\n")
+            .arg(counts.sent)
+            .arg(counts.fetched)
+            .arg(counts.deletedHere + counts.deletedThere)
+            .arg(counts.deletedHere)
+            .arg(counts.deletedThere));
     return 0;
 }
 

@@ -147,6 +147,8 @@ private:
                 found.calendarHome = innerHref();
             else if (is(m_xml, Dav, "displayname"))
                 found.displayName = text();
+            else if (is(m_xml, CalDav, "supported-calendar-component-set"))
+                found.components = components();
         }
         if (status < 200 || status > 299)
             return;
@@ -159,8 +161,40 @@ private:
         resource.principal = found.principal.isEmpty() ? resource.principal : found.principal;
         resource.calendarHome = found.calendarHome.isEmpty() ? resource.calendarHome : found.calendarHome;
         resource.displayName = found.displayName.isEmpty() ? resource.displayName : found.displayName;
+        resource.components = found.components.isEmpty() ? resource.components : found.components;
     }
 
+    // The names of the comp elements inside the element just started.
+    QStringList components()
+    {
+        const int depth = m_depth;
+        QStringList names;
+        while (next() && m_depth >= depth) {
+            if (m_xml.isStartElement() && is(m_xml, CalDav, "comp"))
+                names.append(m_xml.attributes().value(QLatin1String("name")).toString().toUpper());
+        }
+        return names;
+    }
+
+public:
+    // The DAV: elements inside a DAV:error root; empty for any other document.
+    QStringList conditions()
+    {
+        QStringList names;
+        while (next()) {
+            if (m_xml.isDTD())
+                return {};
+            if (!m_xml.isStartElement())
+                continue;
+            if (m_depth == 1 && !is(m_xml, Dav, "error"))
+                return {};
+            if (m_depth == 2 && m_xml.namespaceUri() == Dav)
+                names.append(m_xml.name().toString());
+        }
+        return m_error.isEmpty() && !m_xml.hasError() ? names : QStringList();
+    }
+
+private:
     QXmlStreamReader m_xml;
     int m_depth = 0;
     QString m_error;
@@ -178,4 +212,11 @@ DavMultistatus DavMultistatus::parse(const QByteArray &xml)
     if (!refused.error.isEmpty())
         return refused;
     return Reader(xml).read();
+}
+
+QStringList DavMultistatus::errorConditions(const QByteArray &xml)
+{
+    if (xml.size() > MaxSize)
+        return {};
+    return Reader(xml).conditions();
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 /// One resource of a WebDAV multistatus answer (RFC 4918), with the properties a CalDAV sync asks for.
@@ -19,6 +20,9 @@ struct DavResource
     QString principal;
     QString calendarHome;
     QString displayName;
+    /// The components a calendar takes (supported-calendar-component-set), upper case; empty when the
+    /// server did not say, which means every kind (RFC 4791, 5.2.3).
+    QStringList components;
 };
 
 /// A multistatus answer: PROPFIND, calendar-multiget and sync-collection alike.
@@ -34,6 +38,10 @@ struct DavMultistatus
     /// Reads a server's answer. Whatever it holds, this never hangs or crashes: a document with a DTD, one
     /// that is not well formed, nested deeper than any answer is, or larger than MaxSize is refused whole.
     static DavMultistatus parse(const QByteArray &xml);
+    /// The preconditions a DAV:error answer names (RFC 4918, 16), such as "valid-sync-token" for a
+    /// sync-collection report with a token the server no longer knows; empty for any other body. Bounded
+    /// as parse() is.
+    static QStringList errorConditions(const QByteArray &xml);
     static constexpr qint64 MaxSize = 32 * 1024 * 1024;
     static constexpr int MaxDepth = 32;
 };

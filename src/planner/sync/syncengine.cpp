@@ -1,6 +1,14 @@
 #include "planner/sync/syncengine.h"
 
 #include "planner/exchange/planexchange.h"
+#include "planner/sync/synctokens.h"
+
+namespace {
+
+// A server that sends its changes in parts is asked this many times in one sync at most.
+const int MaxReportPages = 100;
+
+} // namespace
 
 SyncEngine::SyncEngine(
     PlannerStore &store, CalDavClient &client, std::function<QDateTime()> now, QObject *parent)
@@ -19,7 +27,27 @@ void SyncEngine::run()
     m_rounds = 0;
     m_notImported.clear();
     m_notSent.clear();
+    m_counts = Counts();
+    if (!m_state.load())
+        return finish(m_state.lastError());
+    const QUrl calendar = m_state.calendarFor(m_client.address());
+    if (calendar.isEmpty())
+        return findCalendar();
+    m_client.setCollection(calendar);
     list();
+}
+
+void SyncEngine::findCalendar()
+{
+    m_client.discover([this](const CalDavClient::Answer &answer, const QUrl &calendar) {
+        if (calendar.isEmpty())
+            return finish(CalDavClient::describe(answer));
+        m_client.setCollection(calendar);
+        const QString prefix = CalDavClient::canonicalHref(m_client.collection().path(QUrl::FullyEncoded));
+        if (!m_state.setCalendar(m_client.address(), m_client.collection(), prefix))
+            return finish(m_state.lastError());
+        list();
+    });
 }
 
 void SyncEngine::finish(const QString &error)
@@ -34,6 +62,41 @@ void SyncEngine::list()
     m_again = false;
     m_fetched.clear();
     m_fetchedData.clear();
+    if (m_noReports)
+        return listEtags();
+    report(m_state.token(), 0);
+}
+
+void SyncEngine::report(const QString &token, int pages)
+{
+    m_client.syncCollection(token,
+        [this, token, pages](const CalDavClient::Answer &answer, const CalDavClient::Changes &changes) {
+            switch (SyncTokens::next(answer, !token.isEmpty())) {
+            case SyncTokens::Next::Apply:
+                if (!m_state.applyChanges(changes.changed, changes.removed, changes.token, token.isEmpty()))
+                    return finish(m_state.lastError());
+                if (changes.more && pages < MaxReportPages)
+                    return report(changes.token, pages + 1);
+                m_server = m_state.listing();
+                return decide();
+            case SyncTokens::Next::StartOver:
+                if (!m_state.dropToken())
+                    return finish(m_state.lastError());
+                return report(QString(), pages + 1);
+            case SyncTokens::Next::ListEtags:
+                m_noReports = true;
+                return listEtags();
+            case SyncTokens::Next::Fail:
+                // The calendar is gone or moved: the next sync looks for it again.
+                if (answer.status == 404)
+                    m_state.forgetCalendar();
+                return finish(CalDavClient::describe(answer));
+            }
+        });
+}
+
+void SyncEngine::listEtags()
+{
     m_client.listEvents([this](const CalDavClient::Answer &answer, const QVector<ServerEvent> &events) {
         if (!answer.ok())
             return finish(CalDavClient::describe(answer));
@@ -180,15 +243,19 @@ void SyncEngine::step(const SyncAction &action, std::function<void()> done)
                 return finish(CalDavClient::describe(answer));
             else if (!m_state.forget(action.uid))
                 return finish(m_state.lastError());
+            else
+                ++m_counts.deletedThere;
             done();
         });
         return;
     case Kind::TakeRemote:
         ok = takeRemote(action);
+        m_counts.fetched += ok ? 1 : 0;
         break;
     case Kind::DeleteLocal: {
         PlanExchange exchange(m_store);
         ok = exchange.removePlan(action.uid);
+        m_counts.deletedHere += ok ? 1 : 0;
         break;
     }
     case Kind::Record:
@@ -221,5 +288,6 @@ void SyncEngine::written(const SyncAction &action, const QString &href, const Pl
     // Without an ETag in the answer the next listing gives it; the digest then shows nothing changed.
     if (!m_state.save({ action.uid, href, answer.etag, SyncDecisions::digest(plan) }, data))
         return finish(m_state.lastError());
+    ++m_counts.sent;
     done();
 }

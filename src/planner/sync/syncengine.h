@@ -11,10 +11,12 @@
 
 class PlannerStore;
 
-/// One two-way sync of the plans with a calendar collection: lists the server's events, fetches what
-/// changed, lets SyncDecisions decide and carries the steps out one after another, asynchronously. A
-/// refused conditional write (412) syncs again, at most twice. A failure stops the sync where it is:
-/// every step done is kept on both sides, and the next sync goes on from there.
+/// One two-way sync of the plans with a calendar collection: finds the calendar behind the account's
+/// address the first time, learns what changed on the server (a sync-collection report with the token of
+/// the last sync where the server offers it, else a listing of every ETag), fetches what changed, lets
+/// SyncDecisions decide and carries the steps out one after another, asynchronously. A refused
+/// conditional write (412) syncs again, at most twice. A failure stops the sync where it is: every step
+/// done is kept on both sides, and the next sync goes on from there.
 class SyncEngine : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,16 @@ public:
     void run();
     bool isRunning() const { return m_running; }
 
+    /// What the last sync (or the one running) did so far.
+    struct Counts
+    {
+        int sent = 0; ///< plans written to the server, new or changed
+        int fetched = 0; ///< events taken from the server into plans
+        int deletedHere = 0; ///< plans deleted here because their event was deleted
+        int deletedThere = 0; ///< events deleted on the server because their plan was deleted here
+    };
+    Counts counts() const { return m_counts; }
+
 signals:
     /// `error` is empty when the sync went through; `notImported` lists the events of other programs met
     /// for the first time, one line each with the reason; `notSent` the plans of this machine an event
@@ -34,7 +46,10 @@ signals:
     void finished(const QString &error, const QStringList &notImported, const QStringList &notSent);
 
 private:
+    void findCalendar();
     void list();
+    void report(const QString &token, int pages);
+    void listEtags();
     void decide();
     void act(const QVector<SyncAction> &actions, int next);
     void step(const SyncAction &action, std::function<void()> done);
@@ -54,6 +69,9 @@ private:
     bool m_running = false;
     int m_rounds = 0;
     bool m_again = false;
+    /// The server answered a sync-collection report with "not offered": ETags from now on.
+    bool m_noReports = false;
+    Counts m_counts;
     QVector<ServerEvent> m_server;
     QHash<QString, FetchedEvent> m_fetched;
     QHash<QString, QByteArray> m_fetchedData;

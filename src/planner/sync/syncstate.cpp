@@ -4,6 +4,7 @@
 #include "planner/store/storeerror.h"
 #include "planner/store/tabledefinition.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringBuilder>
@@ -24,7 +25,11 @@ bool SyncState::load()
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") % quotedName(RecordTable)
             % QStringLiteral(" (\"UID\" TEXT PRIMARY KEY, href TEXT, etag TEXT, digest BLOB, data BLOB)"))
         || !query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") % quotedName(ForeignTable)
-            % QStringLiteral(" (href TEXT, etag TEXT, PRIMARY KEY (href, etag))")))
+            % QStringLiteral(" (href TEXT, etag TEXT, PRIMARY KEY (href, etag))"))
+        || !query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") % quotedName(CalendarTable)
+            % QStringLiteral(" (address TEXT PRIMARY KEY, calendar TEXT, token TEXT)"))
+        || !query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") % quotedName(ListingTable)
+            % QStringLiteral(" (href TEXT PRIMARY KEY, etag TEXT)")))
         return fail(StoreError::text(query.lastError()));
     m_records.clear();
     m_data.clear();
@@ -41,6 +46,148 @@ bool SyncState::load()
         return fail(StoreError::text(query.lastError()));
     while (query.next())
         m_listed.append(SyncDecisions::foreignKey(query.value(0).toString(), query.value(1).toString()));
+    return loadCalendar();
+}
+
+bool SyncState::loadCalendar()
+{
+    QSqlQuery query(m_store.database());
+    m_address.clear();
+    m_calendar.clear();
+    m_token.clear();
+    m_listing.clear();
+    if (!query.exec(QStringLiteral("SELECT address, calendar, token FROM ") % quotedName(CalendarTable)))
+        return fail(StoreError::text(query.lastError()));
+    if (query.next()) {
+        m_address = query.value(0).toString();
+        m_calendar = QUrl(query.value(1).toString());
+        m_token = query.value(2).toString();
+    }
+    if (!query.exec(QStringLiteral("SELECT href, etag FROM ") % quotedName(ListingTable)))
+        return fail(StoreError::text(query.lastError()));
+    while (query.next())
+        m_listing.insert(query.value(0).toString(), query.value(1).toString());
+    return true;
+}
+
+QUrl SyncState::calendarFor(const QUrl &address) const
+{
+    return address.toString() == m_address ? m_calendar : QUrl();
+}
+
+bool SyncState::setCalendar(const QUrl &address, const QUrl &calendar, const QString &hrefPrefix)
+{
+    const bool another = !m_address.isEmpty() && m_calendar != calendar;
+    QSqlDatabase db = m_store.database();
+    if (!db.transaction())
+        return fail(StoreError::text(db.lastError()));
+    QSqlQuery query(db);
+    bool ok = query.exec(QStringLiteral("DELETE FROM ") % quotedName(CalendarTable))
+        && query.exec(QStringLiteral("DELETE FROM ") % quotedName(ListingTable));
+    for (const QString &table : { RecordTable, ForeignTable }) {
+        if (ok && another)
+            ok = query.exec(QStringLiteral("DELETE FROM ") % quotedName(table));
+        if (ok && !another) {
+            ok = query.prepare(QStringLiteral("DELETE FROM ") % quotedName(table)
+                % QStringLiteral(" WHERE substr(href, 1, ?) <> ?"));
+            query.addBindValue(hrefPrefix.size());
+            query.addBindValue(hrefPrefix);
+            ok = ok && query.exec();
+        }
+    }
+    if (ok) {
+        ok = query.prepare(QStringLiteral("INSERT INTO ") % quotedName(CalendarTable)
+            % QStringLiteral(" (address, calendar, token) VALUES (?, ?, '')"));
+        query.addBindValue(address.toString());
+        query.addBindValue(calendar.toString());
+        ok = ok && query.exec();
+    }
+    if (!ok || !db.commit()) {
+        const QString error
+            = StoreError::text(query.lastError().isValid() ? query.lastError() : db.lastError());
+        db.rollback();
+        return fail(error);
+    }
+    // What is kept in memory is read again as the file now has it.
+    return load();
+}
+
+bool SyncState::forgetCalendar()
+{
+    QSqlQuery query(m_store.database());
+    if (!query.exec(QStringLiteral("DELETE FROM ") % quotedName(CalendarTable)))
+        return fail(StoreError::text(query.lastError()));
+    m_address.clear();
+    m_calendar.clear();
+    m_token.clear();
+    return true;
+}
+
+bool SyncState::setToken(const QString &token)
+{
+    QSqlQuery query(m_store.database());
+    query.prepare(QStringLiteral("UPDATE ") % quotedName(CalendarTable) % QStringLiteral(" SET token = ?"));
+    query.addBindValue(token);
+    if (!query.exec())
+        return fail(StoreError::text(query.lastError()));
+    m_token = token;
+    return true;
+}
+
+QVector<ServerEvent> SyncState::listing() const
+{
+    QVector<ServerEvent> events;
+    events.reserve(m_listing.size());
+    for (auto event = m_listing.cbegin(); event != m_listing.cend(); ++event)
+        events.append({ event.key(), event.value() });
+    return events;
+}
+
+bool SyncState::applyChanges(
+    const QVector<ServerEvent> &changed, const QStringList &removed, const QString &token, bool whole)
+{
+    // A sync in which nothing changed leaves the file alone (a running clock would read its plans again).
+    if (!whole && changed.isEmpty() && removed.isEmpty() && token == m_token)
+        return true;
+    QSqlDatabase db = m_store.database();
+    if (!db.transaction())
+        return fail(StoreError::text(db.lastError()));
+    QSqlQuery query(db);
+    bool ok = !whole || query.exec(QStringLiteral("DELETE FROM ") % quotedName(ListingTable));
+    if (ok)
+        ok = query.prepare(QStringLiteral("INSERT OR REPLACE INTO ") % quotedName(ListingTable)
+            % QStringLiteral(" (href, etag) VALUES (?, ?)"));
+    for (int i = 0; ok && i < changed.size(); ++i) {
+        query.addBindValue(changed[i].href);
+        query.addBindValue(changed[i].etag);
+        ok = query.exec();
+    }
+    if (ok)
+        ok = query.prepare(
+            QStringLiteral("DELETE FROM ") % quotedName(ListingTable) % QStringLiteral(" WHERE href = ?"));
+    for (int i = 0; ok && i < removed.size(); ++i) {
+        query.addBindValue(removed[i]);
+        ok = query.exec();
+    }
+    if (ok) {
+        ok = query.prepare(
+            QStringLiteral("UPDATE ") % quotedName(CalendarTable) % QStringLiteral(" SET token = ?"));
+        query.addBindValue(token);
+        ok = ok && query.exec();
+    }
+    if (!ok || !db.commit()) {
+        const QString error
+            = StoreError::text(query.lastError().isValid() ? query.lastError() : db.lastError());
+        db.rollback();
+        return fail(error);
+    }
+    if (whole)
+        m_listing.clear();
+    for (const ServerEvent &event : changed)
+        m_listing.insert(event.href, event.etag);
+    for (const QString &href : removed)
+        m_listing.remove(href);
+    m_token = token;
     return true;
 }
 

@@ -12,6 +12,20 @@
 #include <memory>
 #include <optional>
 
+/// A network access manager that counts the requests made through it.
+class CountingNetwork : public QNetworkAccessManager
+{
+public:
+    int requests = 0;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        ++requests;
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
+
 /// A free port on this machine, for a server a test starts.
 inline quint16 freePort()
 {
@@ -65,7 +79,13 @@ public:
                 return false;
             QTest::qWait(100);
         }
-        QNetworkRequest request(collection());
+        return makeCalendar(QStringLiteral("plans"));
+    }
+
+    /// Makes another calendar of alice's; false when the server refuses.
+    bool makeCalendar(const QString &name)
+    {
+        QNetworkRequest request(collection(name));
         request.setRawHeader("Authorization", "Basic " + QByteArray("alice:secret").toBase64());
         std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(request, "MKCALENDAR"));
         QDeadlineTimer made(20000);
@@ -75,7 +95,10 @@ public:
     }
 
     quint16 port() const { return m_port; }
-    QUrl collection() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/alice/plans/").arg(m_port)); }
+    QUrl collection(const QString &name = QStringLiteral("plans")) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/alice/%2/").arg(m_port).arg(name));
+    }
 
 private:
     static bool write(const QString &path, const QByteArray &bytes)

@@ -1,4 +1,5 @@
 #include "planner/sync/caldavclient.h"
+#include "planner/sync/synctokens.h"
 #include "radicaleserver.h"
 
 #include <QDeadlineTimer>
@@ -132,6 +133,78 @@ private slots:
         QVERIFY(remove(client, href, second.etag).ok());
     }
 
+    // Where the server offers sync-collection, a token tells what changed since: nothing, or just the
+    // event written and the one deleted.
+    void aSyncTokenTellsWhatChanged()
+    {
+        CalDavClient client(m_network, collection(), QStringLiteral("alice"), QStringLiteral("secret"));
+        const QString first = client.hrefFor(QStringLiteral("token-first"));
+        const QString second = client.hrefFor(QStringLiteral("token-second"));
+        const CalDavClient::Answer made
+            = put(client, first, calendarObject(QStringLiteral("token-first"), QStringLiteral("一")), {});
+        QVERIFY(made.ok());
+        const auto changesSince = [&](const QString &token) {
+            std::optional<std::pair<CalDavClient::Answer, CalDavClient::Changes>> result;
+            client.syncCollection(
+                token, [&](const CalDavClient::Answer &answer, const CalDavClient::Changes &changes) {
+                    result = std::make_pair(answer, changes);
+                });
+            return waitFor(result).value_or(std::make_pair(CalDavClient::Answer(), CalDavClient::Changes()));
+        };
+        const auto [all, every] = changesSince(QString());
+        QVERIFY2(all.ok(), qPrintable(CalDavClient::describe(all)));
+        QVERIFY(!every.token.isEmpty());
+        QVERIFY(std::any_of(every.changed.cbegin(), every.changed.cend(),
+            [&](const ServerEvent &event) { return event.href == first && event.etag == made.etag; }));
+        const auto [none, nothing] = changesSince(every.token);
+        QVERIFY(none.ok());
+        QVERIFY(nothing.changed.isEmpty());
+        QVERIFY(nothing.removed.isEmpty());
+        QCOMPARE(nothing.token, every.token);
+
+        const CalDavClient::Answer other
+            = put(client, second, calendarObject(QStringLiteral("token-second"), QStringLiteral("二")), {});
+        QVERIFY(remove(client, first, made.etag).ok());
+        const auto [some, changes] = changesSince(every.token);
+        QVERIFY(some.ok());
+        QCOMPARE(changes.changed.size(), 1);
+        QCOMPARE(changes.changed.first().href, second);
+        QCOMPARE(changes.changed.first().etag, other.etag);
+        QCOMPARE(changes.removed, QStringList { first });
+        QVERIFY(changes.token != every.token);
+
+        const auto [forgotten, none2] = changesSince(QStringLiteral("http://radicale.org/ns/sync/0000"));
+        QCOMPARE(SyncTokens::next(forgotten, true), SyncTokens::Next::StartOver);
+        QVERIFY(remove(client, second, other.etag).ok());
+    }
+
+    void findsTheCalendar_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("the calendar") << QStringLiteral("/alice/plans/");
+        QTest::newRow("the calendar without its slash") << QStringLiteral("/alice/plans");
+        QTest::newRow("the user's home") << QStringLiteral("/alice/");
+        QTest::newRow("the server's root") << QStringLiteral("/");
+        QTest::newRow("no path") << QString();
+        QTest::newRow("the well-known address") << QStringLiteral("/.well-known/caldav");
+    }
+
+    void findsTheCalendar()
+    {
+        QFETCH(QString, path);
+        QUrl address = collection();
+        address.setPath(path);
+        CalDavClient client(m_network, address, QStringLiteral("alice"), QStringLiteral("secret"));
+        std::optional<std::pair<CalDavClient::Answer, QUrl>> result;
+        client.discover([&](const CalDavClient::Answer &answer, const QUrl &found) {
+            result = std::make_pair(answer, found);
+        });
+        QVERIFY(waitFor(result));
+        QVERIFY2(result->second.isValid(), qPrintable(CalDavClient::describe(result->first)));
+        client.setCollection(result->second);
+        QCOMPARE(client.collection(), collection());
+    }
+
     void aWrongPasswordIsRefused()
     {
         CalDavClient client(m_network, collection(), QStringLiteral("alice"), QStringLiteral("wrong"));
@@ -140,7 +213,8 @@ private slots:
             [&](const CalDavClient::Answer &answer, const QVector<ServerEvent> &) { result = answer; });
         QVERIFY(waitFor(result));
         QCOMPARE(result->status, 401);
-        QCOMPARE(CalDavClient::describe(*result), QStringLiteral("服务器不接受这个用户名或密码（401）"));
+        QCOMPARE(
+            CalDavClient::describe(*result), QStringLiteral("服务器拒绝了登录，用户名或密码不对（401）"));
     }
 
     void faults_data()
@@ -156,6 +230,9 @@ private slots:
             << QStringLiteral("服务器的回答不是可以读取的 XML（第 1 行）");
         QTest::newRow("a body over the limit")
             << QByteArray("HTTP/1.1 207 Multi-Status\r\nContent-Length: 104857600\r\n\r\n")
+            << qint64(100 << 20) << QStringLiteral("服务器的回答太大");
+        QTest::newRow("a body over the limit, its length unsaid")
+            << QByteArray("HTTP/1.0 207 Multi-Status\r\nContent-Type: application/xml\r\n\r\n")
             << qint64(100 << 20) << QStringLiteral("服务器的回答太大");
         QTest::newRow("a server that stalls")
             << QByteArray() << qint64(0) << QStringLiteral("服务器太久没有回答");

@@ -22,6 +22,8 @@ QStringList printed(const DavMultistatus &answer)
             parts.append(QStringLiteral("home=") + resource.calendarHome);
         if (!resource.displayName.isEmpty())
             parts.append(QStringLiteral("name=") + resource.displayName);
+        if (!resource.components.isEmpty())
+            parts.append(QStringLiteral("takes=") + resource.components.join(QLatin1Char(',')));
         lines.append(parts.join(QLatin1Char(' ')).trimmed());
     }
     return lines;
@@ -93,6 +95,13 @@ private slots:
             << QStringList { QStringLiteral("/ 200  principal=/alice/"),
                    QStringLiteral("/alice/ 200  home=/alice/cals/") }
             << QString();
+        QTest::newRow("what a calendar takes")
+            << multistatus("<d:response><d:href>/cal/</d:href><d:propstat><d:prop><d:resourcetype>"
+                           "<c:calendar/></d:resourcetype><c:supported-calendar-component-set>"
+                           "<c:comp name=\"vevent\"/><c:comp name=\"VTODO\"/><x:comp xmlns:x=\"urn:x\" "
+                           "name=\"NOT\"/></c:supported-calendar-component-set></d:prop>"
+                           "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>")
+            << QStringList { QStringLiteral("/cal/ 200  calendar takes=VEVENT,VTODO") } << QString();
         QTest::newRow("other namespace prefixes and unknown elements")
             << QByteArray("<multistatus xmlns=\"DAV:\"><response><href>/x.ics</href><other xmlns=\"urn:x\">"
                           "<href>/not-this</href></other><propstat><prop><getetag>W/\"7\"</getetag></prop>"
@@ -138,6 +147,36 @@ private slots:
         QVERIFY(!answer.ok);
         QVERIFY(answer.resources.isEmpty());
         QVERIFY2(answer.error.startsWith(error), qPrintable(answer.error));
+    }
+
+    void readsErrorConditions_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QStringList>("conditions");
+        QTest::newRow("Radicale's forgotten token") << QByteArray(
+            "<?xml version='1.0' encoding='utf-8'?>\n<error xmlns=\"DAV:\"><valid-sync-token />"
+            "</error>") << QStringList { QStringLiteral("valid-sync-token") };
+        QTest::newRow("with a text and a condition of another namespace")
+            << QByteArray("<D:error xmlns:D=\"DAV:\"><D:number-of-matches-within-limits/>"
+                          "<x:other xmlns:x=\"urn:x\"/>too many</D:error>")
+            << QStringList { QStringLiteral("number-of-matches-within-limits") };
+        QTest::newRow("a multistatus is no error") << multistatus(QByteArray()) << QStringList();
+        QTest::newRow("an HTML page") << QByteArray("<html><body>403</body></html>") << QStringList();
+        QTest::newRow("not well formed")
+            << QByteArray("<D:error xmlns:D=\"DAV:\"><D:valid-sync-token>") << QStringList();
+        QTest::newRow("with a document type") << QByteArray(
+            "<!DOCTYPE e [<!ENTITY a \"a\">]><D:error xmlns:D=\"DAV:\"><D:valid-sync-token/>"
+            "</D:error>") << QStringList();
+        QTest::newRow("too deep") << QByteArray(
+            "<D:error xmlns:D=\"DAV:\">" + QByteArray("<x>").repeated(100000))
+                                  << QStringList();
+        QTest::newRow("empty") << QByteArray() << QStringList();
+    }
+
+    void readsErrorConditions()
+    {
+        QFETCH(QByteArray, xml);
+        QTEST(DavMultistatus::errorConditions(xml), "conditions");
     }
 };
 

@@ -8,6 +8,7 @@
 #include "testsupport/plantexts.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 
 namespace {
 
@@ -158,8 +159,12 @@ private slots:
         QVERIFY(m_b->edit(QStringLiteral("周会"), QStringLiteral("周会（改到三楼）")));
         QVERIFY(m_a->remove(QStringLiteral("交报告")));
         QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_b->engine.counts().sent, 1);
         QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_a->engine.counts().fetched, 1);
+        QCOMPARE(m_a->engine.counts().deletedThere, 1);
         QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_b->engine.counts().deletedHere, 1);
         const QStringList both { QStringLiteral("周会（改到三楼）") };
         QCOMPARE(m_a->names(), both);
         QCOMPARE(m_b->names(), both);
@@ -237,6 +242,111 @@ private slots:
         QCOMPARE(after.data, before.data);
     }
 
+    // Radicale offers sync-collection: once the calendar is known, a sync in which nothing changed is one
+    // report with the last token, and a change is found through it.
+    void aSyncWithNothingChangedIsOneRequest()
+    {
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_b->sync(), QString());
+        m_network.requests = 0;
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_network.requests, 1);
+        QVERIFY(m_b->edit(QStringLiteral("周会"), QStringLiteral("周会（改到三楼）")));
+        QCOMPARE(m_b->sync(), QString());
+        m_network.requests = 0;
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_a->names(), QStringList { QStringLiteral("周会（改到三楼）") });
+        // The report, and the fetch of the changed event.
+        QCOMPARE(m_network.requests, 2);
+    }
+
+    // A token the server no longer knows (its storage was reset, or the token is damaged) costs one
+    // listing of every event, and nothing is lost or doubled.
+    void aForgottenTokenListsEverything()
+    {
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_b->sync(), QString());
+        QVERIFY(m_b->edit(QStringLiteral("周会"), QStringLiteral("周会（改到三楼）")));
+        QVERIFY(m_b->add(plan(QStringLiteral("交报告"))));
+        QCOMPARE(m_b->sync(), QString());
+        QSqlQuery query(m_a->store.database());
+        QVERIFY(
+            query.exec(QStringLiteral("UPDATE \"同步日历\" SET token = 'http://radicale.org/ns/sync/0'")));
+        m_network.requests = 0;
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(
+            m_a->names(), (QStringList { QStringLiteral("交报告"), QStringLiteral("周会（改到三楼）") }));
+        // The refused report, a report from no token, and the fetch of the two events.
+        QCOMPARE(m_network.requests, 3);
+        m_network.requests = 0;
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_network.requests, 1);
+    }
+
+    // A file synced before the calendar and its token were kept has only the records of the plans: it
+    // finds the calendar once, lists every event, and goes on without doubling anything.
+    void anOlderFileGoesOnSyncing()
+    {
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_b->sync(), QString());
+        QSqlQuery query(m_a->store.database());
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE \"同步日历\"")));
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE \"同步清单\"")));
+        QVERIFY(m_b->edit(QStringLiteral("周会"), QStringLiteral("周会（改到三楼）")));
+        QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_a->names(), QStringList { QStringLiteral("周会（改到三楼）") });
+        QCOMPARE(m_a->engine.counts().sent, 0);
+        QCOMPARE(m_b->sync(), QString());
+        QCOMPARE(m_b->names(), QStringList { QStringLiteral("周会（改到三楼）") });
+    }
+
+    // An account whose address is the server's root finds alice's calendar and syncs with the others.
+    void anAccountAtTheServersRootFindsTheCalendar()
+    {
+        QUrl root = m_radicale->collection();
+        root.setPath(QStringLiteral("/"));
+        Machine c(m_dir.filePath(QStringLiteral("c-%1.edb").arg(m_round)), m_network, root);
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(c.sync(), QString());
+        QCOMPARE(c.client.collection(), m_radicale->collection());
+        QCOMPARE(c.names(), QStringList { QStringLiteral("周会") });
+        QVERIFY(c.add(plan(QStringLiteral("交报告"))));
+        QCOMPARE(c.sync(), QString());
+        QCOMPARE(m_a->sync(), QString());
+        QCOMPARE(m_a->names(), (QStringList { QStringLiteral("交报告"), QStringLiteral("周会") }));
+        // Found once: the next sync goes straight to the calendar.
+        m_network.requests = 0;
+        QCOMPARE(c.sync(), QString());
+        QCOMPARE(m_network.requests, 1);
+    }
+
+    // Moving the account to another calendar deletes nothing here: what was synced with the first says
+    // nothing of the second, so the plans go there as new ones.
+    void anotherCalendarDeletesNothingHere()
+    {
+        QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
+        QVERIFY(m_a->add(plan(QStringLiteral("交报告"))));
+        QCOMPARE(m_a->sync(), QString());
+        QVERIFY(m_radicale->makeCalendar(QStringLiteral("work")));
+        const QString path = m_dir.filePath(QStringLiteral("a-%1.edb").arg(m_round - 1));
+        m_a.reset();
+        Machine moved(path, m_network, m_radicale->collection(QStringLiteral("work")));
+        QCOMPARE(moved.sync(), QString());
+        const QStringList both { QStringLiteral("交报告"), QStringLiteral("周会") };
+        QCOMPARE(moved.names(), both);
+        QCOMPARE(moved.engine.counts().deletedHere, 0);
+        QCOMPARE(moved.engine.counts().sent, 2);
+        Machine other(m_dir.filePath(QStringLiteral("c-%1.edb").arg(m_round)), m_network,
+            m_radicale->collection(QStringLiteral("work")));
+        QCOMPARE(other.sync(), QString());
+        QCOMPARE(other.names(), both);
+    }
+
     void aServerDownLosesNothing()
     {
         QVERIFY(m_a->add(plan(QStringLiteral("周会"))));
@@ -250,7 +360,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     int m_round = 0;
-    QNetworkAccessManager m_network;
+    CountingNetwork m_network;
     std::unique_ptr<RadicaleServer> m_radicale;
     std::unique_ptr<Machine> m_a;
     std::unique_ptr<Machine> m_b;
