@@ -215,6 +215,13 @@ QWidget *OptionForm::buildGeneralPage()
     return page;
 }
 
+void OptionForm::addGeneralGroup(QWidget *group)
+{
+    auto *page = static_cast<QBoxLayout *>(m_clockOptionControl->widget(0)->layout());
+    page->insertWidget(1, group);
+    setFixedHeight(height() + group->sizeHint().height() + page->spacing());
+}
+
 QWidget *OptionForm::buildLookPage()
 {
     m_skinOpen = makeButton(QStringLiteral("SkinOpen"), QStringLiteral("打开外观文件"));

@@ -6,6 +6,7 @@
 #include "planner/alarmclock.h"
 #include "planner/pages/plannerpages.h"
 #include "planner/pages/planpage.h"
+#include "planner/plansync.h"
 #include "planner/store/planrecord.h"
 #include "planner/store/tabledefinition.h"
 #include "platform/dialogs.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDataStream>
 #include <QIODevice>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -98,6 +100,8 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     alarmLayout->setContentsMargins(0, 0, 0, 0);
     alarmLayout->addWidget(m_alarmClock, 0, Qt::AlignHCenter);
     alarmLayout->addWidget(m_findNextAlarmButton);
+    if (services.sync)
+        alarmLayout->addWidget(syncStatusLabel(*services.sync));
     m_alarmClock->show();
     m_findNextAlarmButton->show();
     m_pages->planPage()->setAlarmArea(alarmArea);
@@ -119,6 +123,22 @@ TaskForm::~TaskForm()
     m_alarms.setPurgeGate({});
     // The pages use the store and the plan table; they go first.
     m_pages.reset();
+}
+
+QLabel *TaskForm::syncStatusLabel(PlanSync &sync)
+{
+    m_syncStatus = new QLabel;
+    m_syncStatus->setObjectName(QStringLiteral("PlanSyncStatus"));
+    m_syncStatus->setWordWrap(true);
+    m_syncStatus->setTextFormat(Qt::PlainText);
+    const auto show = [this, &sync] {
+        const PlanSync::Status status = sync.status();
+        m_syncStatus->setText(status.text());
+        m_syncStatus->setVisible(status.accountSet);
+    };
+    connect(&sync, &PlanSync::statusChanged, m_syncStatus, show);
+    show();
+    return m_syncStatus;
 }
 
 void TaskForm::FormCreate()
