@@ -223,6 +223,8 @@ private:
     QTabWidget *m_lookStyleOptionControl = nullptr;
 
     // General page
+    /// The height of the groups other areas added to it (addGeneralGroup).
+    int m_generalGroupHeight = 0;
     QCheckBox *m_autoRun = nullptr;
     QCheckBox *m_stayOnTop = nullptr;
     QCheckBox *m_autoHide = nullptr;

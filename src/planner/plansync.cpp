@@ -191,8 +191,7 @@ void PlanSync::run()
                 return;
             if (answer.status == SecretStore::Answer::Status::NotFound)
                 return self->ended(
-                    QStringLiteral("密码保管服务里没有同步密码，请在“时钟设置”的“日历同步”里重新输入"), {},
-                    {});
+                    QStringLiteral("密码保管服务里没有同步密码，请在“时钟设置”里重新输入"), {}, {});
             if (!answer.ok())
                 return self->ended(answer.error, {}, {});
             self->runWith(account, answer.password);

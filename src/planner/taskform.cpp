@@ -100,11 +100,11 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     alarmLayout->setContentsMargins(0, 0, 0, 0);
     alarmLayout->addWidget(m_alarmClock, 0, Qt::AlignHCenter);
     alarmLayout->addWidget(m_findNextAlarmButton);
-    if (services.sync)
-        alarmLayout->addWidget(syncStatusLabel(*services.sync));
     m_alarmClock->show();
     m_findNextAlarmButton->show();
     m_pages->planPage()->setAlarmArea(alarmArea);
+    if (services.sync)
+        m_pages->planPage()->setSyncLine(syncStatusLabel(*services.sync));
 
     // A new date's purge leaves a row the user is adding or editing alone, and follows when it is posted
     // or cancelled.
@@ -133,7 +133,7 @@ QLabel *TaskForm::syncStatusLabel(PlanSync &sync)
     m_syncStatus->setTextFormat(Qt::PlainText);
     const auto show = [this, &sync] {
         const PlanSync::Status status = sync.status();
-        m_syncStatus->setText(status.text());
+        m_syncStatus->setText(status.text().replace(QLatin1Char('\n'), QStringLiteral("；")));
         m_syncStatus->setVisible(status.accountSet);
     };
     connect(&sync, &PlanSync::statusChanged, m_syncStatus, show);

@@ -19,42 +19,8 @@ check "without a secret store --sync-account ends with 1 (got $STATUS)" test "$S
 check "and says there is no secret store" grep -q "^tarrowin: 桌面没有可用的密码保管服务" "$E2E_WORK/nokeyring.err"
 check "and sets no account" bash -c "! grep -qs Sync '$SETTINGS_FILE'"
 
-# A real Radicale on a free port, its users in an htpasswd file, its storage in the test's folder.
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-PORT=$(free_port)
-mkdir -p "$E2E_WORK/radicale"
-echo 'alice:secret' > "$E2E_WORK/radicale/users"
-cat > "$E2E_WORK/radicale/config" <<CONF
-[server]
-hosts = 127.0.0.1:$PORT
-[auth]
-type = htpasswd
-htpasswd_filename = $E2E_WORK/radicale/users
-htpasswd_encryption = plain
-[storage]
-filesystem_folder = $E2E_WORK/radicale/collections
-[rights]
-type = owner_only
-[logging]
-level = warning
-CONF
-/usr/bin/radicale --config "$E2E_WORK/radicale/config" > "$E2E_WORK/radicale.log" 2>&1 &
-E2E_PIDS+=($!)
-ADDRESS="http://127.0.0.1:$PORT/alice/plans/"
-serving() { curl -s -o /dev/null -u alice:secret "http://127.0.0.1:$PORT/"; }
-require "Radicale answers" wait_for 20 serving
-made=$(curl -s -o /dev/null -w '%{http_code}' -u alice:secret -X MKCALENDAR "$ADDRESS")
-require "the calendar is made (got $made)" test "$made" = 201
-
-# A real secret store on the test's session bus, its keyring in the test's folder, unlocked.
-export XDG_DATA_HOME="$E2E_WORK/keyring-data"
-mkdir -p "$XDG_DATA_HOME" "$E2E_WORK/keyring-control"
-printf 'test-keyring-password' > "$E2E_WORK/keyring-password"
-gnome-keyring-daemon --foreground --unlock --components=secrets --control-directory="$E2E_WORK/keyring-control" \
-    < "$E2E_WORK/keyring-password" > "$E2E_WORK/keyring.log" 2>&1 &
-E2E_PIDS+=($!)
-keyring_up() { dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; }
-require "the secret store is on the session bus" wait_for 20 keyring_up
+start_radicale
+start_secret_store
 
 # machine NAME: the program folder and configuration of one machine.
 machine() {
