@@ -204,8 +204,7 @@ void PlanSync::run()
 
 void PlanSync::runWith(const SyncAccount &account, const QString &password)
 {
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
+    m_network = std::make_unique<QNetworkAccessManager>();
     m_client = std::make_unique<CalDavClient>(*m_network, account.address, account.user, password);
     const TimeSource *time = m_services.time;
     m_engine = std::make_unique<SyncEngine>(m_store, *m_client, [time] { return time->now(); });
@@ -220,9 +219,16 @@ void PlanSync::ended(const QString &error, const QStringList &notImported, const
     if (!m_running)
         return;
     m_running = false;
-    // The engine and its client are let go by the next sync, not from inside the engine's own signal.
-    if (m_engine)
+    // The engine, its client (with the password) and the network go until the next sync, later rather
+    // than from inside the engine's own signal: the clock at rest carries none of them.
+    if (m_engine) {
         m_engine->disconnect(this);
+        m_engine.release()->deleteLater();
+    }
+    if (m_client)
+        m_client.release()->deleteLater();
+    if (m_network)
+        m_network.release()->deleteLater();
     const QDateTime now = m_services.time->now();
     SettingsStore &settings = *m_services.settings;
     if (error.isEmpty()) {

@@ -102,7 +102,7 @@ private:
     PlanSyncServices m_services;
     SyncSchedule m_schedule;
     PlanFileWatch m_fileWatch;
-    // Made by the first sync: a clock with no account carries none.
+    // Made for each sync and let go after it.
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<CalDavClient> m_client;
     std::unique_ptr<SyncEngine> m_engine;

@@ -143,12 +143,25 @@ open_from_clock_menu 2 shown 时钟设置 || true
 require "the options window opens" wait_for 10 shown 时钟设置
 shot=$(screenshot sync-options)
 echo "options window with the sync group: $shot"
+[ -z "${TARROWIN_SAVE_PICTURES:-}" ] || cp "$shot" "$TARROWIN_SAVE_PICTURES/"
 check "the options window is tall enough for the group (got $(window_geometry "$(named_window 时钟设置)"))" \
     bash -c "[ \$(xwininfo -id $(named_window 时钟设置) | awk '/Height:/ {print \$NF}') -gt 400 ]"
 # 日历工具 is the fourth of the menu's six entries; the plan page is its second tab.
 check "the calendar tool opens" open_from_clock_menu 4 shown 日历工具框
 xdotool windowactivate --sync "$(named_window 日历工具框)" 2>/dev/null || true
 xdotool key ctrl+Tab
-shot=$(screenshot sync-status)
+# The sync line runs along the page's foot, above the window's bottom scroll bar; tesseract reads it.
+read -r wx wy ww wh < <(window_geometry "$(named_window 日历工具框)")
+sync_line_reads() {
+    shot=$(screenshot sync-status)
+    convert "$shot" -crop "330x26+$((wx + 8))+$((wy + wh - 50))" +repage -colorspace gray -scale 300% \
+        "$E2E_WORK/ocr.png"
+    line=$(tesseract "$E2E_WORK/ocr.png" - -l chi_sim --psm 7 2>/dev/null | tr -d ' \n')
+    grep -q 上次同步 <<< "$line"
+}
+line=""
+wait_for 10 sync_line_reads || true
+check "the plan page's sync line says when it last synced (read \"$line\")" grep -q 上次同步 <<< "$line"
 echo "calendar tool's plan page with the sync line: $shot"
+[ -z "${TARROWIN_SAVE_PICTURES:-}" ] || cp "$shot" "$TARROWIN_SAVE_PICTURES/"
 finish
