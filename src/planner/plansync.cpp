@@ -93,11 +93,19 @@ void PlanSync::start()
 {
     if (!account().isSet())
         return;
+    // A sync of the account as it was may still run; the new one follows it at once.
+    m_startAfterRun = m_running;
     m_started = true;
     m_fileWatch.reset();
+    restartSchedule(m_services.time->now());
+}
+
+void PlanSync::restartSchedule(const QDateTime &now)
+{
+    // A new start forgets the failures' pause and the refused login already told.
     m_schedule = SyncSchedule();
     m_schedule.setInterval(m_interval);
-    m_schedule.started(m_services.time->now());
+    m_schedule.started(now);
 }
 
 void PlanSync::setInterval(qint64 milliseconds)
@@ -238,7 +246,12 @@ void PlanSync::ended(const QString &error, const QStringList &notImported, const
         settings.setValue(LastErrorAtSetting, now.toString(Qt::ISODateWithMs));
     }
     settings.sync();
-    if (m_schedule.finished(outcomeOf(error), now))
+    const bool tell = m_schedule.finished(outcomeOf(error), now);
+    if (m_startAfterRun) {
+        m_startAfterRun = false;
+        restartSchedule(now);
+    }
+    if (tell)
         m_services.notifier->notify(QStringLiteral("日历同步被拒绝"),
             QStringLiteral("%1。请在“时钟设置”的“日历同步”里检查用户名和密码；改好之前每次同步都会被拒绝，"
                            "这里不再提醒。")

@@ -97,6 +97,7 @@ private:
     /// A digest of the plans whose content differs from what the last sync left, empty when none does.
     QByteArray pendingChanges();
     void noticeChanges(const QDateTime &now);
+    void restartSchedule(const QDateTime &now);
 
     PlannerStore &m_store;
     PlanSyncServices m_services;
@@ -112,4 +113,6 @@ private:
     int m_attempt = 0;
     bool m_started = false;
     bool m_running = false;
+    /// The account changed while a sync ran: the next sync is due as soon as it ends.
+    bool m_startAfterRun = false;
 };

@@ -45,6 +45,7 @@ private slots:
     void accountWithoutPasswordNeedsTheKeptOne_data();
     void accountWithoutPasswordNeedsTheKeptOne();
     void clearedAccountStopsSyncing();
+    void accountSavedDuringASyncSyncsRightAfter();
 
 private:
     void setAccount(const QString &password = QStringLiteral("secret"));
@@ -406,6 +407,23 @@ void PlanSyncTest::clearedAccountStopsSyncing()
     QTRY_VERIFY_WITH_TIMEOUT(!m_secrets.passwords.contains(key), 5000);
     tickAt(0);
     QVERIFY(!m_sync->isRunning());
+}
+
+void PlanSyncTest::accountSavedDuringASyncSyncsRightAfter()
+{
+    setAccount();
+    m_sync->start();
+    tickAt(0);
+    QVERIFY(m_sync->isRunning());
+    SyncAccount account = m_sync->account();
+    account.allowPlainHttp = true;
+    std::optional<QString> error;
+    m_sync->saveAccount(account, std::nullopt, [&](const QString &why) { error = why; });
+    QVERIFY(waitFor(error));
+    QCOMPARE(*error, QString());
+    QVERIFY(ended());
+    tickAt(Second);
+    QVERIFY(m_sync->isRunning());
 }
 
 QTEST_GUILESS_MAIN(PlanSyncTest)
