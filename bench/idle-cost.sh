@@ -7,6 +7,8 @@
 # TARROWIN_BENCH_PROGRAM_DIR names another program folder to measure, such as an older build's bin/;
 # TARROWIN_BENCH_PLANS=N fills the clock's "Data.edb" with N plans of other days and one armed for late
 # today. Run it under LANG=C.UTF-8 and LANG=zh_CN.UTF-8 to see what the Chinese fonts cost.
+# TARROWIN_BENCH_ACCOUNT=1 sets the clock's sync account first, to a local Radicale with the password in a
+# GNOME Keyring of the script's own; the clock syncs at its start, then every 15 minutes.
 # TARROWIN_BENCH_SMAPS=DIR keeps each program's /proc/PID/smaps in DIR, to see which mappings differ.
 # TARROWIN_BENCH_ROUNDS=N measures N windows of SECONDS one after the other and prints the clock's CPU
 # against the floor's for each and their median; the table then covers all of them.)
@@ -45,6 +47,7 @@ start() {
 }
 
 [ "${TARROWIN_BENCH_PLANS:-0}" -eq 0 ] || make_plans "$work/program" "$TARROWIN_BENCH_PLANS"
+[ -z "${TARROWIN_BENCH_ACCOUNT:-}" ] || set_sync_account "$work/program"
 start tarrowin '^Morvane$' "$work/program/tarrowin"
 start floor '^Tarrowin floor$' build/bench/bench_labelclock
 start xclock '^xclock$' xclock -digital -update 1
@@ -110,6 +113,10 @@ for name in "${names[@]}"; do
         $1 in cpu { printf "%-10s %-18s %14.2f %14.0f\n", n, $2, ($3 - cpu[$1]) / 1e6 * 60 / secs,
             ($4 - runs[$1]) * 60 / secs }' "$work/$name.threads" -
 done
+if [ -n "${TARROWIN_BENCH_ACCOUNT:-}" ]; then
+    echo
+    grep -h '^Sync' "$XDG_CONFIG_HOME/Brisquel/Tarrowin.conf" || echo "the clock has not synced" >&2
+fi
 if [ -n "${TARROWIN_BENCH_SMAPS:-}" ]; then
     mkdir -p "$TARROWIN_BENCH_SMAPS"
     for name in "${names[@]}"; do cp "/proc/${pid_of[$name]}/smaps" "$TARROWIN_BENCH_SMAPS/$name.smaps"; done

@@ -119,3 +119,33 @@ close_window() {
     wmctrl -c "$1" || true
     wait_for 10 gone "$1"
 }
+
+# set_sync_account PROGRAM_DIR: a Radicale of its own on a free port with the calendar alice/plans, a GNOME
+# Keyring on the script's bus, and the program's sync account set to them (the password in the keyring).
+set_sync_account() {
+    local port tries=200
+    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    mkdir -p "$work/radicale" "$work/keyring"
+    echo 'alice:secret' > "$work/radicale/users"
+    printf '[server]\nhosts = 127.0.0.1:%s\n[auth]\ntype = htpasswd\nhtpasswd_filename = %s\nhtpasswd_encryption = plain\n[storage]\nfilesystem_folder = %s\n[rights]\ntype = owner_only\n[logging]\nlevel = warning\n' \
+        "$port" "$work/radicale/users" "$work/radicale/collections" > "$work/radicale/config"
+    radicale --config "$work/radicale/config" > /dev/null 2>&1 &
+    pids+=($!)
+    until curl -s -o /dev/null -u alice:secret "http://127.0.0.1:$port/"; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || { echo "Radicale did not start" >&2; exit 1; }
+        sleep 0.1
+    done
+    curl -s -o /dev/null -u alice:secret -X MKCALENDAR "http://127.0.0.1:$port/alice/plans/"
+    printf 'bench' | XDG_DATA_HOME="$work/keyring" gnome-keyring-daemon --foreground --unlock \
+        --components=secrets --control-directory="$work/keyring" > /dev/null 2>&1 &
+    pids+=($!)
+    tries=200
+    until dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        string:org.freedesktop.secrets 2> /dev/null | grep -q 'boolean true'; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || { echo "the keyring did not start" >&2; exit 1; }
+        sleep 0.1
+    done
+    echo secret | "$1/tarrowin" --sync-account "http://127.0.0.1:$port/alice/plans/" alice > /dev/null
+}

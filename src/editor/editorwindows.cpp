@@ -93,6 +93,8 @@ std::shared_ptr<EditorWindows::Pair> EditorWindows::made(ClockControl &clock)
         pair = std::make_shared<Pair>();
         pair->preview = std::make_unique<PrevForm>();
         pair->options = std::make_unique<OptionForm>(clock, *pair->preview, m_dialogs, m_folder, m_time);
+        if (QWidget *group = m_generalGroup ? m_generalGroup() : nullptr)
+            pair->options->addGeneralGroup(group);
         m_pair = pair;
     }
     return pair;

@@ -3,6 +3,7 @@
 #include "clock/companionwindow.h"
 #include "platform/programfolder.h"
 
+#include <functional>
 #include <memory>
 
 class ClockControl;
@@ -24,6 +25,9 @@ public:
     EditorWindows(const EditorWindows &) = delete;
     EditorWindows &operator=(const EditorWindows &) = delete;
 
+    /// Makes a group of another area's options for each new options window's general page.
+    void setGeneralGroup(std::function<QWidget *()> make) { m_generalGroup = std::move(make); }
+
     std::unique_ptr<OptionCompanion> createOptionForm(ClockControl &clock) override;
     std::unique_ptr<PreviewCompanion> createPrevForm(ClockControl &clock) override;
 
@@ -40,6 +44,7 @@ private:
     Dialogs &m_dialogs;
     ProgramFolder m_folder;
     TimeSource &m_time;
+    std::function<QWidget *()> m_generalGroup;
     // Owned by the two companions together.
     std::weak_ptr<Pair> m_pair;
 };

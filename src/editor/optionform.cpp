@@ -310,6 +310,14 @@ QWidget *OptionForm::buildGeneralPage()
     return page;
 }
 
+void OptionForm::addGeneralGroup(QWidget *group)
+{
+    auto *page = static_cast<QBoxLayout *>(m_clockOptionControl->widget(0)->layout());
+    page->insertWidget(1, group);
+    m_generalGroupHeight += group->sizeHint().height() + page->spacing();
+    setPage(this->page());
+}
+
 QWidget *OptionForm::buildLookPage()
 {
     m_skinOpen = makeButton(QStringLiteral("SkinOpen"), QStringLiteral("打开外观文件"));
@@ -584,6 +592,9 @@ void OptionForm::setPage(OptionPage page)
 {
     // The tabs are in the order of the pages.
     m_clockOptionControl->setCurrentIndex(int(page));
+    // Only the general page holds the added groups; the look page keeps its size.
+    setFixedHeight(
+        ClientHeight + TitleBarHeight + 2 + (page == OptionPage::General ? m_generalGroupHeight : 0));
 }
 
 OptionPage OptionForm::page() const

@@ -45,6 +45,10 @@ public:
         TimeSource &time, QWidget *parent = nullptr);
     ~OptionForm() override;
 
+    /// Adds a group of another area's options (the calendar sync's) under the general page's own; the
+    /// window grows by its height.
+    void addGeneralGroup(QWidget *group);
+
     void setPage(OptionPage page);
     OptionPage page() const;
     /// A box the window opened is waiting for an answer; letting the window go would pull it from under it.
@@ -218,6 +222,8 @@ private:
     QTabWidget *m_lookStyleOptionControl = nullptr;
 
     // General page
+    /// The height of the groups other areas added to it (addGeneralGroup).
+    int m_generalGroupHeight = 0;
     QCheckBox *m_autoRun = nullptr;
     QCheckBox *m_stayOnTop = nullptr;
     QCheckBox *m_autoHide = nullptr;

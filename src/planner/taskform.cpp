@@ -6,6 +6,7 @@
 #include "planner/alarmclock.h"
 #include "planner/pages/plannerpages.h"
 #include "planner/pages/planpage.h"
+#include "planner/plansync.h"
 #include "planner/store/planrecord.h"
 #include "planner/store/tabledefinition.h"
 #include "platform/dialogs.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDataStream>
 #include <QIODevice>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -101,6 +103,8 @@ TaskForm::TaskForm(ClockControl &clock, const PlannerServices &services, QWidget
     m_alarmClock->show();
     m_findNextAlarmButton->show();
     m_pages->planPage()->setAlarmArea(alarmArea);
+    if (services.sync)
+        m_pages->planPage()->setSyncLine(syncStatusLabel(*services.sync));
 
     // A new date's purge leaves a row the user is adding or editing alone, and follows when it is posted
     // or cancelled.
@@ -119,6 +123,22 @@ TaskForm::~TaskForm()
     m_alarms.setPurgeGate({});
     // The pages use the store and the plan table; they go first.
     m_pages.reset();
+}
+
+QLabel *TaskForm::syncStatusLabel(PlanSync &sync)
+{
+    m_syncStatus = new QLabel;
+    m_syncStatus->setObjectName(QStringLiteral("PlanSyncStatus"));
+    m_syncStatus->setWordWrap(true);
+    m_syncStatus->setTextFormat(Qt::PlainText);
+    const auto show = [this, &sync] {
+        const PlanSync::Status status = sync.status();
+        m_syncStatus->setText(status.text().replace(QLatin1Char('\n'), QStringLiteral("；")));
+        m_syncStatus->setVisible(status.accountSet);
+    };
+    connect(&sync, &PlanSync::statusChanged, m_syncStatus, show);
+    show();
+    return m_syncStatus;
 }
 
 void TaskForm::FormCreate()

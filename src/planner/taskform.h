@@ -9,7 +9,9 @@
 #include <memory>
 
 class AlarmClock;
+class PlanSync;
 class PlannerPages;
+class QLabel;
 class ClockControl;
 class Dialogs;
 class QPushButton;
@@ -26,6 +28,8 @@ struct PlannerServices
     PlanAlarms *alarms = nullptr;
     /// The program's settings, read by the plan page's import.
     const SettingsStore *settings = nullptr;
+    /// The sync of the plans, whose last success and last error the plan page shows; may be null.
+    PlanSync *sync = nullptr;
 };
 
 /// The calendar tool window. The clock lets it go when it is closed with no row under edit and makes it
@@ -80,6 +84,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    /// The sync's last success and last error, kept up to date.
+    QLabel *syncStatusLabel(PlanSync &sync);
     void FormCreate();
     void showArmed(const QTime &time);
     void showDisarmed();
@@ -91,6 +97,7 @@ private:
     QTabWidget *m_mainPage = nullptr;
     AlarmClock *m_alarmClock = nullptr;
     QPushButton *m_findNextAlarmButton = nullptr;
+    QLabel *m_syncStatus = nullptr;
     PlanAlarms &m_alarms;
     TableCursor m_planTable;
     std::unique_ptr<PlannerPages> m_pages;

@@ -1,8 +1,12 @@
 #include "platform/keychainsecretstore.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -38,21 +42,46 @@ SecretStore::Answer answerOf(const QKeychain::Job &job)
     return answer;
 }
 
-// Whether the session bus has a secret store, running or to be started on demand. Without one, QtKeychain
-// answers with the bus library's English; the user is told plainly instead.
-bool serviceAvailable()
+const QStringList SecretServices { QStringLiteral("org.freedesktop.secrets"),
+    QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd6") };
+
+// Asks the bus daemon for a list of names, without waiting: the answer, or an empty list, comes to `done`.
+void listNames(
+    const QDBusConnection &bus, const QString &method, std::function<void(const QStringList &)> done)
+{
+    const QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), method);
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+        [done = std::move(done)](QDBusPendingCallWatcher *answered) {
+            answered->deleteLater();
+            const QDBusPendingReply<QStringList> reply = *answered;
+            done(reply.isValid() ? reply.value() : QStringList());
+        });
+}
+
+bool holdsSecretService(const QStringList &names)
+{
+    return std::any_of(SecretServices.cbegin(), SecretServices.cend(),
+        [&names](const QString &service) { return names.contains(service); });
+}
+
+// Whether the session bus has a secret store, running or to be started on demand, told to `done` on the
+// event loop. Without one, QtKeychain answers with the bus library's English; the user is told plainly
+// instead. The bus is asked without waiting, so a stuck bus never holds up the clock.
+void whenServiceKnown(std::function<void(bool)> done)
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface())
-        return false;
-    static const QStringList services { QStringLiteral("org.freedesktop.secrets"),
-        QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd6") };
-    const QStringList activatable = bus.interface()->activatableServiceNames().value();
-    for (const QString &service : services) {
-        if (bus.interface()->isServiceRegistered(service).value() || activatable.contains(service))
-            return true;
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, [done = std::move(done)] { done(false); });
+        return;
     }
-    return false;
+    listNames(bus, QStringLiteral("ListNames"), [bus, done = std::move(done)](const QStringList &running) {
+        if (holdsSecretService(running))
+            return done(true);
+        listNames(bus, QStringLiteral("ListActivatableNames"),
+            [done](const QStringList &activatable) { done(holdsSecretService(activatable)); });
+    });
 }
 
 } // namespace
@@ -80,21 +109,23 @@ void KeychainSecretStore::remove(const QString &account, Done done)
 
 void KeychainSecretStore::start(QKeychain::Job *job, const QString &account, Done done)
 {
-    if (!serviceAvailable()) {
-        delete job;
-        QTimer::singleShot(0, [done = std::move(done)] {
-            Answer answer;
-            answer.status = Answer::Status::NoService;
-            answer.error = noServiceMessage();
-            done(answer);
-        });
-        return;
-    }
     // A password is never written to a plain file when the service is missing.
     job->setInsecureFallback(false);
     job->setAutoDelete(true);
     job->setKey(account);
-    QObject::connect(job, &QKeychain::Job::finished, job,
-        [done = std::move(done)](QKeychain::Job *finished) { done(answerOf(*finished)); });
-    job->start();
+    QObject::connect(
+        job, &QKeychain::Job::finished, job, [done](QKeychain::Job *finished) { done(answerOf(*finished)); });
+    const QPointer<QKeychain::Job> pending(job);
+    whenServiceKnown([pending, done](bool available) {
+        if (!pending)
+            return;
+        if (available)
+            return pending->start();
+        pending->disconnect();
+        pending->deleteLater();
+        Answer answer;
+        answer.status = Answer::Status::NoService;
+        answer.error = noServiceMessage();
+        done(answer);
+    });
 }

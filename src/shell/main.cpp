@@ -1,6 +1,8 @@
 #include "clock/clockticks.h"
 #include "clock/clockwindow.h"
 #include "planner/planalarms.h"
+#include "planner/plansync.h"
+#include "planner/syncoptionsgroup.h"
 #include "platform/canberrasoundplayer.h"
 #include "platform/closerequests.h"
 #include "platform/desktop.h"
@@ -52,6 +54,15 @@ int runCommand(const CommandLine &line)
     }
     const SystemTimeSource time;
     return PlanCommands::run(line, ProgramFolder::ofExecutable(), settings, time.now());
+}
+
+// The pause between syncs that went through; the end-to-end tests shorten it, nothing else should.
+void applySyncInterval(PlanSync &sync)
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("TARROWIN_SYNC_INTERVAL_SECONDS", &ok);
+    if (ok && seconds > 0)
+        sync.setInterval(qint64(seconds) * 1000);
 }
 
 } // namespace
@@ -137,17 +148,40 @@ int main(int argc, char *argv[])
     planServices.powerOffWarning = [&] { return companions.powerOffWarning(clock); };
     planServices.databaseFile = services.programFolder.databaseFile();
     SleepWatcher sleepWatcher;
+    // The plans sync with the account of the settings while the clock runs; the password is read from the
+    // secret store at each sync, never kept.
+    KeychainSecretStore secrets(Application::ApplicationName);
+    PlanSyncServices syncServices;
+    syncServices.settings = &settings;
+    syncServices.secrets = &secrets;
+    syncServices.time = &time;
+    syncServices.notifier = &notifier;
+    syncServices.databaseFile = planServices.databaseFile;
+    std::unique_ptr<PlanSync> planSync;
     const auto startPlanner = [&] {
         if (planAlarms)
             return;
         planAlarms = std::make_unique<PlanAlarms>(clock, planServices);
         QObject::connect(&sleepWatcher, &SleepWatcher::resumed, planAlarms.get(), &PlanAlarms::resumed);
+        planSync = std::make_unique<PlanSync>(planAlarms->store(), syncServices);
+        applySyncInterval(*planSync);
+        QObject::connect(&clock.ticks(), &ClockTicks::ticked, planSync.get(), &PlanSync::tick);
+        QObject::connect(&sleepWatcher, &SleepWatcher::resumed, planSync.get(), &PlanSync::woke);
+        planSync->start();
         // The start-up is over; what it allocated and freed goes back to the system.
         Heap::releaseUnused();
     };
     companions.setPlanAlarms([&] {
         startPlanner();
         return planAlarms.get();
+    });
+    companions.setPlanSync([&] {
+        startPlanner();
+        return planSync.get();
+    });
+    companions.setSyncOptionsGroup([&]() -> QWidget * {
+        startPlanner();
+        return new SyncOptionsGroup(*planSync, settings, dialogs);
     });
     // Queued, so the painted face reaches the screen first.
     QObject::connect(&clock, &ClockWindow::firstPainted, &clock, startPlanner,

@@ -24,6 +24,7 @@ std::unique_ptr<CompanionWindow> ShellCompanionFactory::createTaskForm(ClockCont
     services.time = &m_time;
     services.alarms = alarms;
     services.settings = m_settings;
+    services.sync = m_sync ? m_sync() : nullptr;
     return std::make_unique<TaskForm>(clock, services);
 }
 

@@ -12,6 +12,7 @@ class PlanAlarms;
 class PowerOff;
 class PowerOffCountdown;
 class PowerOffWarning;
+class PlanSync;
 class ReminderSink;
 class ReminderWindow;
 class SettingsStore;
@@ -28,6 +29,10 @@ public:
     /// Gives the planner's file and scheduler, which the calendar tool shows, starting them first if the
     /// program has not yet: a command may come before the clock's first paint and tick.
     void setPlanAlarms(std::function<PlanAlarms *()> alarms) { m_alarms = std::move(alarms); }
+    /// Gives the sync of the plans, whose state the calendar tool shows; made with the planner.
+    void setPlanSync(std::function<PlanSync *()> sync) { m_sync = std::move(sync); }
+    /// Makes the options window's group of the calendar sync.
+    void setSyncOptionsGroup(std::function<QWidget *()> make) { m_editor.setGeneralGroup(std::move(make)); }
     /// The program's settings, which the calendar tool reads.
     void setSettings(const SettingsStore *settings) { m_settings = settings; }
     /// What the power-off countdown turns the machine off through.
@@ -55,6 +60,7 @@ private:
     Dialogs &m_dialogs;
     TimeSource &m_time;
     std::function<PlanAlarms *()> m_alarms;
+    std::function<PlanSync *()> m_sync;
     const SettingsStore *m_settings = nullptr;
     PowerOff *m_powerOff = nullptr;
     ReminderWindow *m_reminderWindow = nullptr;

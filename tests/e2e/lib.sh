@@ -334,3 +334,61 @@ finish() {
     [ "$FAILURES" -eq 0 ] || echo "$FAILURES check(s) failed"
     [ "$FAILURES" -eq 0 ]
 }
+
+# start_radicale: a real CalDAV server (Radicale) on a free loopback port, its user alice (password "secret")
+# in an htpasswd file, its storage in the test's folder, and the calendar $ADDRESS made. $CALENDAR_DIR is
+# where it keeps that calendar's events.
+start_radicale() {
+    PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    mkdir -p "$E2E_WORK/radicale"
+    echo 'alice:secret' > "$E2E_WORK/radicale/users"
+    cat > "$E2E_WORK/radicale/config" <<CONF
+[server]
+hosts = 127.0.0.1:$PORT
+[auth]
+type = htpasswd
+htpasswd_filename = $E2E_WORK/radicale/users
+htpasswd_encryption = plain
+[storage]
+filesystem_folder = $E2E_WORK/radicale/collections
+[rights]
+type = owner_only
+[logging]
+level = warning
+CONF
+    ADDRESS="http://127.0.0.1:$PORT/alice/plans/"
+    CALENDAR_DIR="$E2E_WORK/radicale/collections/collection-root/alice/plans"
+    serve_radicale
+    local made
+    made=$(curl -s -o /dev/null -w '%{http_code}' -u alice:secret -X MKCALENDAR "$ADDRESS")
+    require "the calendar is made (got $made)" test "$made" = 201
+}
+
+# serve_radicale: starts the server of start_radicale (again, after stop_radicale) and waits for it.
+serve_radicale() {
+    /usr/bin/radicale --config "$E2E_WORK/radicale/config" >> "$E2E_WORK/radicale.log" 2>&1 &
+    RADICALE_PID=$!
+    E2E_PIDS+=($RADICALE_PID)
+    require "Radicale answers" wait_for 20 radicale_serving
+}
+radicale_serving() { curl -s -o /dev/null -u alice:secret "http://127.0.0.1:$PORT/"; }
+stop_radicale() {
+    kill "$RADICALE_PID"
+    require "Radicale ends" wait_for 10 process_ended "$RADICALE_PID"
+}
+
+# start_secret_store: a real secret store (GNOME Keyring) on the test's session bus, its keyring in the
+# test's folder, unlocked.
+start_secret_store() {
+    export XDG_DATA_HOME="$E2E_WORK/keyring-data"
+    mkdir -p "$XDG_DATA_HOME" "$E2E_WORK/keyring-control"
+    printf 'test-keyring-password' > "$E2E_WORK/keyring-password"
+    gnome-keyring-daemon --foreground --unlock --components=secrets \
+        --control-directory="$E2E_WORK/keyring-control" < "$E2E_WORK/keyring-password" > "$E2E_WORK/keyring.log" 2>&1 &
+    E2E_PIDS+=($!)
+    require "the secret store is on the session bus" wait_for 20 secret_store_up
+}
+secret_store_up() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'
+}

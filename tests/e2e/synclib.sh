@@ -1,5 +1,6 @@
-# Shared steps of the sync tests: the program run on the command line without a display, a real secret
-# store on the test's session bus, a real Radicale, and two program folders acting as two machines.
+# Shared steps of the command-line sync tests: the program run without a display, and program folders
+# acting as machines. The server and the secret store are started by lib.sh's start_radicale and
+# start_secret_store.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 tarrowin() { env -u DISPLAY -u WAYLAND_DISPLAY "$PROGRAM_DIR/tarrowin" "$@"; }
@@ -10,49 +11,6 @@ run() {
     shift
     tarrowin "$@" > "$E2E_WORK/$name.out" 2> "$E2E_WORK/$name.err" < "$E2E_WORK/password" && STATUS=0 || STATUS=$?
 }
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-
-# start_radicale: a real Radicale on a free port (RADICALE_PORT), its user alice (password "secret") in an
-# htpasswd file, its storage in the test's folder, and alice's calendar at $ADDRESS.
-start_radicale() {
-    RADICALE_PORT=$(free_port)
-    mkdir -p "$E2E_WORK/radicale"
-    echo 'alice:secret' > "$E2E_WORK/radicale/users"
-    cat > "$E2E_WORK/radicale/config" <<CONF
-[server]
-hosts = 127.0.0.1:$RADICALE_PORT
-[auth]
-type = htpasswd
-htpasswd_filename = $E2E_WORK/radicale/users
-htpasswd_encryption = plain
-[storage]
-filesystem_folder = $E2E_WORK/radicale/collections
-[rights]
-type = owner_only
-[logging]
-level = warning
-CONF
-    /usr/bin/radicale --config "$E2E_WORK/radicale/config" > "$E2E_WORK/radicale.log" 2>&1 &
-    E2E_PIDS+=($!)
-    ADDRESS="http://127.0.0.1:$RADICALE_PORT/alice/plans/"
-    require "Radicale answers" wait_for 20 radicale_serving
-    local made
-    made=$(curl -s -o /dev/null -w '%{http_code}' -u alice:secret -X MKCALENDAR "$ADDRESS")
-    require "the calendar is made (got $made)" test "$made" = 201
-}
-radicale_serving() { curl -s -o /dev/null -u alice:secret "http://127.0.0.1:$RADICALE_PORT/"; }
-
-# start_keyring: a real secret store on the test's session bus, its keyring in the test's folder, unlocked.
-start_keyring() {
-    export XDG_DATA_HOME="$E2E_WORK/keyring-data"
-    mkdir -p "$XDG_DATA_HOME" "$E2E_WORK/keyring-control"
-    printf 'test-keyring-password' > "$E2E_WORK/keyring-password"
-    gnome-keyring-daemon --foreground --unlock --components=secrets --control-directory="$E2E_WORK/keyring-control" \
-        < "$E2E_WORK/keyring-password" > "$E2E_WORK/keyring.log" 2>&1 &
-    E2E_PIDS+=($!)
-    require "the secret store is on the session bus" wait_for 20 keyring_up
-}
-keyring_up() { dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; }
 
 # make_machines NAME...: a program folder for each machine.
 make_machines() {

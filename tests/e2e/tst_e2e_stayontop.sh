@@ -34,13 +34,14 @@ skips=(_NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER)
 require "the clock starts off the taskbar and the pager, above the others" \
     wait_for 10 state_has "${skips[@]}" _NET_WM_STATE_ABOVE
 require "系统设置 from the clock's menu opens 时钟设置" wait_for 30 open_options
-read -r ex ey _ _ < <(window_geometry "$(named_window 时钟设置)")
+read -r ex ey _ eh < <(window_geometry "$(named_window 时钟设置)")
 # xlogo and the options window have entries in the window list, the clock none.
 two_entries() { [ "$(window_list_entries)" -eq 2 ]; }
 require "the window list shows xlogo and 时钟设置 (saw $(window_list_entries))" wait_for 10 two_entries
-# The options window's general page has a fixed layout: these are its controls' places within it.
+# The options window's general page has a fixed layout: these are its controls' places within it. The
+# calendar sync's group below the clock's own settings makes the window taller; "应用" stays at its foot.
 stay_on_top=(177 49)
-sys_apply=(202 226)
+sys_apply=(202 $((eh - 24)))
 
 toggle_and_apply() {
     xdotool mousemove $((ex + stay_on_top[0])) $((ey + stay_on_top[1])) click 1

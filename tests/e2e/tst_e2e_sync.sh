@@ -16,7 +16,7 @@ check "and says there is no secret store" grep -q "^tarrowin: 桌面没有可用
 check "and sets no account" bash -c "! grep -qs Sync '$SETTINGS_FILE'"
 
 start_radicale
-start_keyring
+start_secret_store
 make_machines A B
 
 machine A
@@ -26,7 +26,7 @@ check "and it says how to confirm it" grep -q -- '--allow-http' "$E2E_WORK/plain
 run usage --sync-account "$ADDRESS"
 check "--sync-account without a user ends with 2 (got $STATUS)" test "$STATUS" -eq 2
 
-ROOT="http://127.0.0.1:$RADICALE_PORT/"
+ROOT="http://127.0.0.1:$PORT/"
 for name in A B; do
     machine $name
     address=$ADDRESS

@@ -8,7 +8,7 @@ source "$(dirname "$0")/synclib.sh"
 
 echo 'secret' > "$E2E_WORK/password"
 start_radicale
-start_keyring
+start_secret_store
 make_machines A
 machine A
 

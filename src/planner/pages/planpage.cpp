@@ -102,6 +102,12 @@ void PlanPage::setAlarmArea(QWidget *area)
     m_alarmColumn->insertWidget(0, area, 0, Qt::AlignTop | Qt::AlignHCenter);
 }
 
+void PlanPage::setSyncLine(QWidget *line)
+{
+    line->setParent(this);
+    layout()->addWidget(line);
+}
+
 QString PlanPage::pendingCheck() const
 {
     return EntryChecks::plan(m_cursor->value(PlanRecord::NameField).toString(),

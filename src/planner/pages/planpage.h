@@ -24,6 +24,8 @@ public:
     void setArmNextPlan(std::function<void()> armNextPlan) { m_armNextPlan = std::move(armNextPlan); }
     /// The scheduler's controls (the alarm clock and its button) beside the editors.
     void setAlarmArea(QWidget *area);
+    /// A line across the page under the editors: how the plans' sync stands.
+    void setSyncLine(QWidget *line);
 
     void PlanAppendButtonClick();
     void PlanModifyButtonClick();

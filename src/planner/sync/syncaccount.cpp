@@ -59,14 +59,22 @@ void SyncAccount::save(SettingsStore &settings, SecretStore &secrets, const QStr
     secrets.store(secretKey(), password, [&settings, account, done](const SecretStore::Answer &answer) {
         if (!answer.ok())
             return done(answer.error);
-        settings.setValue(AddressSetting, account.address.toString());
-        settings.setValue(UserSetting, account.user);
-        if (account.allowPlainHttp)
-            settings.setValue(PlainHttpSetting, true);
-        else
-            settings.remove(PlainHttpSetting);
-        if (!settings.sync())
-            return done(QStringLiteral("不能写入设置文件: %1").arg(settings.syncError()));
-        done(QString());
+        done(account.writeSettings(settings));
     });
+}
+
+QString SyncAccount::writeSettings(SettingsStore &settings) const
+{
+    const QString refused = problem();
+    if (!refused.isEmpty())
+        return refused;
+    settings.setValue(AddressSetting, address.toString());
+    settings.setValue(UserSetting, user);
+    if (allowPlainHttp)
+        settings.setValue(PlainHttpSetting, true);
+    else
+        settings.remove(PlainHttpSetting);
+    if (!settings.sync())
+        return QStringLiteral("不能写入设置文件: %1").arg(settings.syncError());
+    return {};
 }

@@ -28,6 +28,9 @@ struct SyncAccount
     /// The name of the password in the secret store.
     QString secretKey() const;
 
+    /// Writes the address, the user and the plain-http choice into `settings`, with no password: for an
+    /// account whose password is kept already. Why it failed, or an empty text.
+    QString writeSettings(SettingsStore &settings) const;
     /// Keeps the password in `secrets`, then the address and user in `settings`; `done` gets why it
     /// failed, or an empty text. When the password cannot be kept, the settings stay as they were.
     void save(SettingsStore &settings, SecretStore &secrets, const QString &password,

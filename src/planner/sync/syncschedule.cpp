@@ -33,7 +33,7 @@ bool SyncSchedule::finished(Outcome outcome, const QDateTime &now)
         m_failures = 0;
         m_loginTold = false;
         m_pausedUntil = QDateTime();
-        m_due = now.addMSecs(Interval);
+        m_due = now.addMSecs(m_interval);
         return false;
     }
     ++m_failures;

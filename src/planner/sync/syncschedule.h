@@ -21,6 +21,9 @@ public:
         LoginRefused, ///< 401 or 403: the account needs the user
     };
 
+    /// How long a sync that went through is followed by the next; Interval unless a test asks for less.
+    void setInterval(qint64 milliseconds) { m_interval = milliseconds; }
+
     void started(const QDateTime &now);
     void localChange(const QDateTime &now);
     void woke(const QDateTime &now);
@@ -37,6 +40,7 @@ private:
 
     QDateTime m_due;
     QDateTime m_pausedUntil;
+    qint64 m_interval = Interval;
     int m_failures = 0;
     bool m_loginTold = false;
 };

@@ -95,6 +95,8 @@ public:
     }
 
     quint16 port() const { return m_port; }
+    /// The folder Radicale keeps its collections in.
+    QString storage() const { return m_dir.filePath(QStringLiteral("collections")); }
     QUrl collection(const QString &name = QStringLiteral("plans")) const
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1/alice/%2/").arg(m_port).arg(name));
