@@ -762,12 +762,12 @@ void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance)
     face.setLook(appearance);
 }
 
-QString ApplyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance)
+QString applyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance)
 {
     return face.setLookPastPicture(appearance);
 }
 
-void ApplyBuiltInAppearance(ClockFace &face)
+void applyBuiltInAppearance(ClockFace &face)
 {
     face.setBuiltInLook();
 }

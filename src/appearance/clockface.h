@@ -235,8 +235,8 @@ constexpr int MaxWindowSide = 16384;
 /// Makes a clock face show a look (ClockFace::setLook, pinned size).
 void ApplyAppearance(ClockFace &face, const ClockAppearance &appearance);
 /// ClockFace::setLookPastPicture.
-QString ApplyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance);
+QString applyAppearancePastPicture(ClockFace &face, const ClockAppearance &appearance);
 /// Applies the built-in look at start-up (ClockFace::setBuiltInLook); the texture layer is reset as well.
-void ApplyBuiltInAppearance(ClockFace &face);
+void applyBuiltInAppearance(ClockFace &face);
 /// The face's current look (ClockFace::look).
 ClockAppearance CaptureAppearance(const ClockFace &face);

@@ -109,7 +109,7 @@ void ClockWindow::LoadLastOptionActionExecute()
     if (QFileInfo::exists(m_services.programFolder.skinFile(SkinCatalogue::defaultSkinName())))
         applyDefaultSkin();
     else
-        ApplyBuiltInAppearance(*this);
+        applyBuiltInAppearance(*this);
 
     loadSettings();
 
@@ -138,13 +138,13 @@ void ClockWindow::applyDefaultSkin()
     // Unlike a skin chosen from the menu, the default look goes on past a picture that is missing: the
     // user's text, format and font still show, and the saved skin keeps naming the picture.
     try {
-        const QString pictureError = ApplyAppearancePastPicture(
+        const QString pictureError = applyAppearancePastPicture(
             *this, ReadSkinFile(m_services.programFolder.skinFile(SkinCatalogue::defaultSkinName())));
         if (!pictureError.isEmpty())
             report(pictureError);
     } catch (const AppearanceError &error) {
         // A file that could not be read whole; the exit save leaves it alone.
-        ApplyBuiltInAppearance(*this);
+        applyBuiltInAppearance(*this);
         report(error.message());
     }
 }

@@ -352,9 +352,9 @@ QWidget *OptionForm::buildLookPage()
 QWidget *OptionForm::buildSizePage()
 {
     m_showTitlebar = lookControl(new QCheckBox(QStringLiteral("显示标题栏")), LookField::ShowTitlebar,
-        &OptionForm::ShowTitlebarChange);
-    m_formWidth = lookNumber(LookField::FormWidth, &OptionForm::FormWidthChange);
-    m_formHeight = lookNumber(LookField::FormHeight, &OptionForm::FormHeightChange);
+        &OptionForm::showTitlebarChange);
+    m_formWidth = lookNumber(LookField::FormWidth, &OptionForm::formWidthChange);
+    m_formHeight = lookNumber(LookField::FormHeight, &OptionForm::formHeightChange);
 
     auto *group = new QGroupBox(QStringLiteral("时钟尺寸"));
     QGridLayout *sizes = grid(group);
@@ -382,14 +382,14 @@ QWidget *OptionForm::buildBorderPage()
             QStringLiteral("BorderStyle"));
     m_borderStyle->setCurrentIndex(1);
     connect(
-        m_borderStyle, &QComboBox::activated, this, [this] { runHandler([this] { BorderStyleChange(); }); });
+        m_borderStyle, &QComboBox::activated, this, [this] { runHandler([this] { borderStyleChange(); }); });
     m_borderOuter
-        = lookControl(makeList(frameStyleNames()), LookField::BorderOuter, &OptionForm::BorderOuterChange);
+        = lookControl(makeList(frameStyleNames()), LookField::BorderOuter, &OptionForm::borderOuterChange);
     m_borderOuter->setCurrentIndex(int(FrameStyle::Raised));
     m_borderInner
-        = lookControl(makeList(frameStyleNames()), LookField::BorderInner, &OptionForm::BorderInnerChange);
+        = lookControl(makeList(frameStyleNames()), LookField::BorderInner, &OptionForm::borderInnerChange);
     m_borderInner->setCurrentIndex(int(FrameStyle::Lowered));
-    m_borderColor = lookControl(new ColorBox, LookField::BorderColor, &OptionForm::BorderColorChange);
+    m_borderColor = lookControl(new ColorBox, LookField::BorderColor, &OptionForm::borderColorChange);
     m_borderColor->setColor(lookProperty(LookField::BorderColor).defaultNumber);
 
     auto *group = new QGroupBox(QStringLiteral("边框设置"));
@@ -414,8 +414,8 @@ QWidget *OptionForm::buildBackgroundPage()
     m_bgStyle->setCurrentIndex(GradientBackground);
     m_bgColorLabel = new QLabel(QStringLiteral("过渡颜色: "));
     m_bgColorLabel->setObjectName(QStringLiteral("BGColorLabel"));
-    m_colorBegin = lookControl(new ColorBox, LookField::ColorBegin, &OptionForm::ColorBeginChange);
-    m_colorEnd = lookControl(new ColorBox, LookField::ColorEnd, &OptionForm::ColorEndChange);
+    m_colorBegin = lookControl(new ColorBox, LookField::ColorBegin, &OptionForm::colorBeginChange);
+    m_colorEnd = lookControl(new ColorBox, LookField::ColorEnd, &OptionForm::colorEndChange);
     m_bgDesign
         = lookControl(makeList(FillType::textureNames()), LookField::BGDesign, &OptionForm::BGDesignChange);
     m_bgColorDirection = lookControl(makeList({ QStringLiteral("左中右"), QStringLiteral("上中下") }),
@@ -423,7 +423,7 @@ QWidget *OptionForm::buildBackgroundPage()
     m_bgPicFile = lookControl(
         new PathField(QStringLiteral("图片文件(*.bmp)")), LookField::BGPicFile, &OptionForm::BGPicFileChange);
     m_sizeFitToPic = lookControl(new QCheckBox(QStringLiteral("窗口大小适应图片")), LookField::SizeFitToPic,
-        &OptionForm::SizeFitToPicChange);
+        &OptionForm::sizeFitToPicChange);
     m_sizeFitToPic->setChecked(true);
 
     auto *content = new QWidget;
@@ -445,9 +445,9 @@ QWidget *OptionForm::buildBackgroundPage()
 QWidget *OptionForm::buildTransparencyPage()
 {
     m_transPic = lookControl(
-        new QCheckBox(QStringLiteral("背景透明")), LookField::TransPic, &OptionForm::TransPicChange);
+        new QCheckBox(QStringLiteral("背景透明")), LookField::TransPic, &OptionForm::transPicChange);
     m_transPic->setChecked(true);
-    m_transColor = lookControl(new ColorBox, LookField::TransColor, &OptionForm::TransColorChange);
+    m_transColor = lookControl(new ColorBox, LookField::TransColor, &OptionForm::transColorChange);
     m_transColor->setColor(lookProperty(LookField::TransColor).defaultNumber);
     auto *alphaTrans = new QSlider(Qt::Horizontal);
     alphaTrans->setRange(
@@ -455,7 +455,7 @@ QWidget *OptionForm::buildTransparencyPage()
     // The slider starts at the design's 0, not at a look's default; the clock's look replaces it.
     alphaTrans->setValue(0);
     alphaTrans->setPageStep(16);
-    m_alphaTrans = lookControl(alphaTrans, LookField::AlphaTrans, &OptionForm::AlphaTransChange);
+    m_alphaTrans = lookControl(alphaTrans, LookField::AlphaTrans, &OptionForm::alphaTransChange);
     m_alphaValue = new QLabel;
     m_alphaValue->setObjectName(QStringLiteral("AlphaTransValue"));
     m_alphaValue->setMinimumWidth(
@@ -488,17 +488,17 @@ QWidget *OptionForm::buildTextPage()
     // Any pattern may be typed: completing "hh:mm" to the longer entry would put seconds back.
     timeFormat->setCompleter(nullptr);
     timeFormat->setCurrentIndex(0);
-    m_timeFormat = lookControl(timeFormat, LookField::TimeFormat, &OptionForm::TimeFormatChange);
+    m_timeFormat = lookControl(timeFormat, LookField::TimeFormat, &OptionForm::timeFormatChange);
     m_textStyle = lookControl(makeList({ QStringLiteral("普通"), QStringLiteral("凸出"),
                                   QStringLiteral("凹入"), QStringLiteral("阴影") }),
-        LookField::TextStyle, &OptionForm::TextStyleChange);
-    m_textFontColor = lookControl(new ColorBox, LookField::TextFontColor, &OptionForm::TextFontColorChange);
-    m_textFont = lookControl(new FontBox, LookField::TextFont, &OptionForm::TextFontChange);
-    m_textFontSize = lookNumber(LookField::TextFontSize, &OptionForm::TextFontSizeChange);
+        LookField::TextStyle, &OptionForm::textStyleChange);
+    m_textFontColor = lookControl(new ColorBox, LookField::TextFontColor, &OptionForm::textFontColorChange);
+    m_textFont = lookControl(new FontBox, LookField::TextFont, &OptionForm::textFontChange);
+    m_textFontSize = lookNumber(LookField::TextFontSize, &OptionForm::textFontSizeChange);
     m_textFontBold = lookControl(
-        new QCheckBox(QStringLiteral("粗体")), LookField::TextFontBold, &OptionForm::TextFontBoldChange);
+        new QCheckBox(QStringLiteral("粗体")), LookField::TextFontBold, &OptionForm::textFontBoldChange);
     m_textFontItalic = lookControl(
-        new QCheckBox(QStringLiteral("斜体")), LookField::TextFontItalic, &OptionForm::TextFontItalicChange);
+        new QCheckBox(QStringLiteral("斜体")), LookField::TextFontItalic, &OptionForm::textFontItalicChange);
     m_textFontItalic->setChecked(true);
 
     auto *content = new QWidget;
@@ -525,11 +525,11 @@ QWidget *OptionForm::buildTextPage()
 QWidget *OptionForm::buildTextPositionPage()
 {
     m_enModifyTextPosition = lookControl(new QCheckBox(QStringLiteral("允许修改文字位置")),
-        LookField::EnModifyTextPosition, &OptionForm::EnModifyTextPositionChange);
-    m_textWidth = lookNumber(LookField::TextWidth, &OptionForm::TextWidthChange);
-    m_textHeight = lookNumber(LookField::TextHeight, &OptionForm::TextHeightChange);
-    m_textLeft = lookNumber(LookField::TextLeft, &OptionForm::TextLeftChange);
-    m_textTop = lookNumber(LookField::TextTop, &OptionForm::TextTopChange);
+        LookField::EnModifyTextPosition, &OptionForm::enModifyTextPositionChange);
+    m_textWidth = lookNumber(LookField::TextWidth, &OptionForm::textWidthChange);
+    m_textHeight = lookNumber(LookField::TextHeight, &OptionForm::textHeightChange);
+    m_textLeft = lookNumber(LookField::TextLeft, &OptionForm::textLeftChange);
+    m_textTop = lookNumber(LookField::TextTop, &OptionForm::textTopChange);
 
     auto *content = new QWidget;
     QGridLayout *layout = grid(content);
@@ -574,10 +574,10 @@ QString OptionForm::chooseFile(const QString &caption, const QString &filter, co
 void OptionForm::connectHandlers()
 {
     for (QCheckBox *box : { m_autoRun, m_stayOnTop, m_autoHide, m_disAlarmWav, m_disOCHint })
-        connect(box, &QCheckBox::clicked, this, &OptionForm::GeneralOptionChange);
-    connect(m_autoHideTime, &QSpinBox::valueChanged, this, &OptionForm::GeneralOptionChange);
+        connect(box, &QCheckBox::clicked, this, &OptionForm::generalOptionChange);
+    connect(m_autoHideTime, &QSpinBox::valueChanged, this, &OptionForm::generalOptionChange);
     connect(m_alarmFile, &PathField::pickRequested, this, [this] {
-        runHandler([this] { OptionSelFileActionExecute(m_alarmFile, [this] { AlarmFileChange(); }); });
+        runHandler([this] { OptionSelFileActionExecute(m_alarmFile, [this] { alarmFileChange(); }); });
     });
     for (QPushButton *button : findChildren<QPushButton *>()) {
         if (button == m_skinOpen || button == m_skinSave)

@@ -153,39 +153,39 @@ private:
     void saveSkin();
 
     // The look page's change handlers, one for each control, and the general page's
-    bool ShowTitlebarChange();
-    bool FormWidthChange();
-    bool FormHeightChange();
+    bool showTitlebarChange();
+    bool formWidthChange();
+    bool formHeightChange();
     /// The border presets; not a property of the look, it sets the two styles.
-    void BorderStyleChange();
-    bool BorderOuterChange();
-    bool BorderInnerChange();
-    bool BorderColorChange();
+    void borderStyleChange();
+    bool borderOuterChange();
+    bool borderInnerChange();
+    bool borderColorChange();
     bool BGStyleChange();
-    bool ColorBeginChange();
-    bool ColorEndChange();
+    bool colorBeginChange();
+    bool colorEndChange();
     bool BGDesignChange();
     bool BGColorDirectionChange();
     bool BGPicFileChange();
-    bool SizeFitToPicChange();
-    bool TransPicChange();
-    bool TransColorChange();
-    bool AlphaTransChange();
-    bool TimeFormatChange();
-    bool TextStyleChange();
-    bool TextFontChange();
-    bool TextFontColorChange();
-    bool TextFontSizeChange();
-    bool TextFontBoldChange();
-    bool TextFontItalicChange();
-    bool EnModifyTextPositionChange();
-    bool TextWidthChange();
-    bool TextHeightChange();
-    bool TextLeftChange();
-    bool TextTopChange();
+    bool sizeFitToPicChange();
+    bool transPicChange();
+    bool transColorChange();
+    bool alphaTransChange();
+    bool timeFormatChange();
+    bool textStyleChange();
+    bool textFontChange();
+    bool textFontColorChange();
+    bool textFontSizeChange();
+    bool textFontBoldChange();
+    bool textFontItalicChange();
+    bool enModifyTextPositionChange();
+    bool textWidthChange();
+    bool textHeightChange();
+    bool textLeftChange();
+    bool textTopChange();
     /// Any control of the general page but the alarm file.
-    void GeneralOptionChange();
-    void AlarmFileChange();
+    void generalOptionChange();
+    void alarmFileChange();
 
     // The handlers' shared steps
     /// Runs a handler of a control the user changed; an error it meets is reported.

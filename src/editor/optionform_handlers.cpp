@@ -101,7 +101,7 @@ QPushButton *OptionForm::applyButton(LookGroup group) const
     return nullptr;
 }
 
-bool OptionForm::ShowTitlebarChange()
+bool OptionForm::showTitlebarChange()
 {
     // The preview keeps its own title bar.
     m_preview.setFrameColor(
@@ -109,19 +109,19 @@ bool OptionForm::ShowTitlebarChange()
     return true;
 }
 
-bool OptionForm::FormWidthChange()
+bool OptionForm::formWidthChange()
 {
     m_preview.setFormWidth(m_formWidth->value());
     return true;
 }
 
-bool OptionForm::FormHeightChange()
+bool OptionForm::formHeightChange()
 {
     m_preview.setFormHeight(m_formHeight->value());
     return true;
 }
 
-void OptionForm::BorderStyleChange()
+void OptionForm::borderStyleChange()
 {
     const int preset = m_borderStyle->currentIndex();
     if (preset < 0 || preset >= int(std::size(BorderPresets)))
@@ -140,7 +140,7 @@ void OptionForm::BorderStyleChange()
     applyButton(LookGroup::Border)->setEnabled(true);
 }
 
-bool OptionForm::BorderOuterChange()
+bool OptionForm::borderOuterChange()
 {
     FrameStyle style;
     if (frameStyleOf(m_borderOuter, style))
@@ -149,7 +149,7 @@ bool OptionForm::BorderOuterChange()
     return true;
 }
 
-bool OptionForm::BorderInnerChange()
+bool OptionForm::borderInnerChange()
 {
     FrameStyle style;
     if (frameStyleOf(m_borderInner, style))
@@ -158,7 +158,7 @@ bool OptionForm::BorderInnerChange()
     return true;
 }
 
-bool OptionForm::BorderColorChange()
+bool OptionForm::borderColorChange()
 {
     m_preview.setFrameLineColor(m_borderColor->color());
     return true;
@@ -188,14 +188,14 @@ bool OptionForm::BGStyleChange()
     return true;
 }
 
-bool OptionForm::ColorBeginChange()
+bool OptionForm::colorBeginChange()
 {
     // The gradient's edge colour or the texture's dark colour, as BGColorLabel says.
     m_preview.setFirstColor(m_colorBegin->color());
     return true;
 }
 
-bool OptionForm::ColorEndChange()
+bool OptionForm::colorEndChange()
 {
     // The gradient's centre colour or the texture's light colour.
     m_preview.setSecondColor(m_colorEnd->color());
@@ -228,7 +228,7 @@ bool OptionForm::BGPicFileChange()
     return true;
 }
 
-bool OptionForm::SizeFitToPicChange()
+bool OptionForm::sizeFitToPicChange()
 {
     m_preview.setPictureFit(m_sizeFitToPic->isChecked());
     if (m_sizeFitToPic->isChecked() && !m_bgPicFile->text().isEmpty())
@@ -251,7 +251,7 @@ void OptionForm::setFormWidthFromPicture(const QSize &picture)
     lookChanged(LookField::FormHeight);
 }
 
-bool OptionForm::TransPicChange()
+bool OptionForm::transPicChange()
 {
     if (m_transPic->isChecked()) {
         if (m_borderOuter->currentIndex() == int(FrameStyle::None)
@@ -265,7 +265,7 @@ bool OptionForm::TransPicChange()
     return true;
 }
 
-bool OptionForm::TransColorChange()
+bool OptionForm::transColorChange()
 {
     if (m_borderStyle->currentIndex() == NoBorder && m_transPic->isChecked())
         setMarginsToKey();
@@ -275,7 +275,7 @@ bool OptionForm::TransColorChange()
     return true;
 }
 
-bool OptionForm::AlphaTransChange()
+bool OptionForm::alphaTransChange()
 {
     const int position = m_alphaTrans->value();
     m_alphaValue->setNum(position);
@@ -283,14 +283,14 @@ bool OptionForm::AlphaTransChange()
     return true;
 }
 
-bool OptionForm::TimeFormatChange()
+bool OptionForm::timeFormatChange()
 {
     m_preview.setTimeFormat(m_timeFormat->currentText());
     m_preview.setLabelText(m_formatter.format(m_timeFormat->currentText(), m_time.now()));
     return true;
 }
 
-bool OptionForm::TextStyleChange()
+bool OptionForm::textStyleChange()
 {
     const int style = m_textStyle->currentIndex();
     if (style >= 0 && style < TextStyleCount)
@@ -298,38 +298,38 @@ bool OptionForm::TextStyleChange()
     return true;
 }
 
-bool OptionForm::TextFontChange()
+bool OptionForm::textFontChange()
 {
     if (!m_textFont->face().isEmpty())
         m_preview.setFontFace(m_textFont->face());
     return true;
 }
 
-bool OptionForm::TextFontColorChange()
+bool OptionForm::textFontColorChange()
 {
     m_preview.setTextColor(m_textFontColor->color());
     return true;
 }
 
-bool OptionForm::TextFontSizeChange()
+bool OptionForm::textFontSizeChange()
 {
     m_preview.setFontSize(m_textFontSize->value());
     return true;
 }
 
-bool OptionForm::TextFontBoldChange()
+bool OptionForm::textFontBoldChange()
 {
     m_preview.setBold(m_textFontBold->isChecked());
     return true;
 }
 
-bool OptionForm::TextFontItalicChange()
+bool OptionForm::textFontItalicChange()
 {
     m_preview.setItalic(m_textFontItalic->isChecked());
     return true;
 }
 
-bool OptionForm::EnModifyTextPositionChange()
+bool OptionForm::enModifyTextPositionChange()
 {
     const bool on = m_enModifyTextPosition->isChecked();
     // The label takes the bounds the four boxes show, so that boxes and preview agree.
@@ -340,36 +340,36 @@ bool OptionForm::EnModifyTextPositionChange()
     return true;
 }
 
-bool OptionForm::TextWidthChange()
+bool OptionForm::textWidthChange()
 {
     m_preview.setLabelWidth(m_textWidth->value());
     return true;
 }
 
-bool OptionForm::TextHeightChange()
+bool OptionForm::textHeightChange()
 {
     m_preview.setLabelHeight(m_textHeight->value());
     return true;
 }
 
-bool OptionForm::TextLeftChange()
+bool OptionForm::textLeftChange()
 {
     m_preview.setLabelLeft(m_textLeft->value());
     return true;
 }
 
-bool OptionForm::TextTopChange()
+bool OptionForm::textTopChange()
 {
     m_preview.setLabelTop(m_textTop->value());
     return true;
 }
 
-void OptionForm::GeneralOptionChange()
+void OptionForm::generalOptionChange()
 {
     m_sysApply->setEnabled(true);
 }
 
-void OptionForm::AlarmFileChange()
+void OptionForm::alarmFileChange()
 {
     if (m_alarmFile->text().isEmpty())
         return;

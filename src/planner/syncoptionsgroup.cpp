@@ -86,8 +86,8 @@ SyncOptionsGroup::SyncOptionsGroup(PlanSync &sync, SettingsStore &settings, Dial
     layout->setColumnStretch(1, 1);
 
     connect(m_allowHttp, &QCheckBox::clicked, this, &SyncOptionsGroup::allowHttpClicked);
-    connect(m_save, &QPushButton::clicked, this, &SyncOptionsGroup::SyncSaveButtonClick);
-    connect(m_syncNow, &QPushButton::clicked, this, &SyncOptionsGroup::SyncNowButtonClick);
+    connect(m_save, &QPushButton::clicked, this, &SyncOptionsGroup::syncSaveButtonClick);
+    connect(m_syncNow, &QPushButton::clicked, this, &SyncOptionsGroup::syncNowButtonClick);
     connect(&m_sync, &PlanSync::statusChanged, this, &SyncOptionsGroup::showStatus);
     reload();
 }
@@ -118,7 +118,7 @@ void SyncOptionsGroup::allowHttpClicked(bool checked)
     m_allowHttp->setChecked(confirmed);
 }
 
-void SyncOptionsGroup::SyncSaveButtonClick()
+void SyncOptionsGroup::syncSaveButtonClick()
 {
     if (m_saving)
         return;
@@ -154,7 +154,7 @@ void SyncOptionsGroup::SyncSaveButtonClick()
     });
 }
 
-void SyncOptionsGroup::SyncNowButtonClick()
+void SyncOptionsGroup::syncNowButtonClick()
 {
     m_saveError.clear();
     m_sync.syncNow();

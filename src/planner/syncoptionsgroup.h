@@ -25,9 +25,9 @@ public:
     /// Fills the boxes from the settings again.
     void reload();
     /// "保存": keeps the account and the choice about imported actions.
-    void SyncSaveButtonClick();
+    void syncSaveButtonClick();
     /// "立即同步".
-    void SyncNowButtonClick();
+    void syncNowButtonClick();
 
 private:
     void allowHttpClicked(bool checked);

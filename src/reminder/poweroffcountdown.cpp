@@ -45,8 +45,8 @@ PowerOffCountdown::PowerOffCountdown(
     m_powerOffNowButton->setGeometry(124, 70, 96, 25);
     m_cancelButton->setGeometry(228, 70, 96, 25);
 
-    connect(m_powerOffNowButton, &QPushButton::clicked, this, &PowerOffCountdown::PowerOffNowButtonClick);
-    connect(m_cancelButton, &QPushButton::clicked, this, &PowerOffCountdown::CancelButtonClick);
+    connect(m_powerOffNowButton, &QPushButton::clicked, this, &PowerOffCountdown::powerOffNowButtonClick);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PowerOffCountdown::cancelButtonClick);
     connect(&clock.ticks(), &ClockTicks::ticked, this, &PowerOffCountdown::tick);
 }
 
@@ -105,12 +105,12 @@ void PowerOffCountdown::showLeft()
     m_countLabel->setText(countText(int(qMin<qint64>(Seconds, (m_left + 999) / 1000))));
 }
 
-void PowerOffCountdown::PowerOffNowButtonClick()
+void PowerOffCountdown::powerOffNowButtonClick()
 {
     finish(true);
 }
 
-void PowerOffCountdown::CancelButtonClick()
+void PowerOffCountdown::cancelButtonClick()
 {
     finish(false);
 }

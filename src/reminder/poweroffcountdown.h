@@ -38,12 +38,12 @@ public:
     /// "Morvane将在N秒后关闭计算机"
     static QString countText(int seconds);
 
-    QLabel *CountLabel() const { return m_countLabel; }
-    QPushButton *PowerOffNowButton() const { return m_powerOffNowButton; }
-    QPushButton *CancelButton() const { return m_cancelButton; }
+    QLabel *countLabel() const { return m_countLabel; }
+    QPushButton *powerOffNowButton() const { return m_powerOffNowButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
-    void PowerOffNowButtonClick();
-    void CancelButtonClick();
+    void powerOffNowButtonClick();
+    void cancelButtonClick();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

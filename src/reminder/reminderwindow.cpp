@@ -75,7 +75,7 @@ ReminderWindow::ReminderWindow(ClockControl &clock, QWidget *parent)
     m_snoozeBox->setCurrentIndex(1);
     m_snoozeButton = new QPushButton(QStringLiteral("稍后提醒"), this);
     m_snoozeButton->setObjectName(QStringLiteral("SnoozeButton"));
-    connect(m_snoozeButton, &QPushButton::clicked, this, &ReminderWindow::SnoozeButtonClick);
+    connect(m_snoozeButton, &QPushButton::clicked, this, &ReminderWindow::snoozeButtonClick);
     fitMemoFont();
 
     // The title bar's only button: it hides the window and leaves the tray icon as it is.
@@ -188,7 +188,7 @@ void ReminderWindow::CheckButtonClick()
     m_clock.setTrayAnimated(false);
 }
 
-void ReminderWindow::SnoozeButtonClick()
+void ReminderWindow::snoozeButtonClick()
 {
     if (m_snooze && !m_onTime.isEmpty())
         m_snooze(m_onTime, m_snoozeBox->currentData().toInt());

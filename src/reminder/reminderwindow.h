@@ -61,14 +61,14 @@ public:
     QPlainTextEdit *AlarmInfoMemo() const { return m_alarmInfoMemo; }
     QLabel *UnCheckAlarmLabel() const { return m_unCheckAlarmLabel; }
     QPushButton *CheckButton() const { return m_checkButton; }
-    QComboBox *SnoozeBox() const { return m_snoozeBox; }
-    QPushButton *SnoozeButton() const { return m_snoozeButton; }
+    QComboBox *snoozeBox() const { return m_snoozeBox; }
+    QPushButton *snoozeButton() const { return m_snoozeButton; }
 
     /// The acknowledgement: hides the window and stops the tray icon's animation, which shows its resting
     /// picture again.
     void CheckButtonClick();
     /// Makes the on-time reminders come again after the chosen delay, then acknowledges.
-    void SnoozeButtonClick();
+    void snoozeButtonClick();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

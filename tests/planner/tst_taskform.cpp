@@ -189,7 +189,7 @@ private slots:
         if (countdown) {
             QVERIFY(countdown->isVisible());
             QVERIFY(QRegularExpression(QStringLiteral("^Morvane将在5[89]秒后关闭计算机$"))
-                        .match(countdown->CountLabel()->text())
+                        .match(countdown->countLabel()->text())
                         .hasMatch());
             tickUntil(QTime(9, 1, 29));
             QCOMPARE(m_powerOff.m_calls, 0);
@@ -335,7 +335,7 @@ private slots:
         fireAt(*m_form, QTime(9, 0, 30));
         PowerOffCountdown *countdown = m_countdown.get();
         QVERIFY(countdown && countdown->isVisible());
-        countdown->CancelButton()->click();
+        countdown->cancelButton()->click();
         tickUntil(QTime(9, 3));
         QCOMPARE(m_powerOff.m_calls, 0);
         QVERIFY(!countdown->isVisible());
@@ -343,7 +343,7 @@ private slots:
         addPlan(QStringLiteral("off again"), Shutdown, Pending, Once, QTime(9, 5));
         m_alarms->ArmNextPlan();
         fireAt(*m_form, QTime(9, 5));
-        countdown->PowerOffNowButton()->click();
+        countdown->powerOffNowButton()->click();
         QCOMPARE(m_powerOff.m_calls, 1);
         tickUntil(QTime(9, 7));
         QCOMPARE(m_powerOff.m_calls, 1);
@@ -383,7 +383,7 @@ private slots:
             m_clock->ticks().tick(m_time.now());
         }
         QCOMPARE(m_powerOff.m_calls, 0);
-        QVERIFY(countdown->CountLabel()->text() != PowerOffCountdown::countText(PowerOffCountdown::Seconds));
+        QVERIFY(countdown->countLabel()->text() != PowerOffCountdown::countText(PowerOffCountdown::Seconds));
         for (int i = 0; i < 3; ++i) {
             m_time.advance(1000);
             m_clock->ticks().tick(m_time.now());
@@ -419,8 +419,8 @@ private slots:
         start();
         fireAt(*m_form, QTime(9, 0, 30));
         ReminderWindow *window = m_factory->m_window;
-        QCOMPARE(window->SnoozeBox()->currentText(), QStringLiteral("10分钟"));
-        window->SnoozeButton()->click();
+        QCOMPARE(window->snoozeBox()->currentText(), QStringLiteral("10分钟"));
+        window->snoozeButton()->click();
         QVERIFY(!window->isVisible());
         QVERIFY(!m_clock->m_trayAnimated);
         TableCursor plans(m_alarms->store(), TableDefinition::plans());

@@ -233,12 +233,12 @@ private slots:
         FakeClockControl clock;
         ReminderWindow window(clock);
         window.addMissed({ { QStringLiteral("早会"), QDateTime(QDate(2026, 12, 13), QTime(9, 0)), {} } });
-        QVERIFY(!window.SnoozeButton()->isEnabled());
+        QVERIFY(!window.snoozeButton()->isEnabled());
         window.addReminder(QStringLiteral("A"), QTime(8, 0), QString());
-        QVERIFY(window.SnoozeButton()->isEnabled());
+        QVERIFY(window.snoozeButton()->isEnabled());
         window.CheckButtonClick();
         window.addMissed({ { QStringLiteral("周报"), QDateTime(QDate(2026, 12, 13), QTime(9, 0)), {} } });
-        QVERIFY(!window.SnoozeButton()->isEnabled());
+        QVERIFY(!window.snoozeButton()->isEnabled());
     }
 
     void acknowledgingHidesAndStopsTheTray()

@@ -64,7 +64,7 @@ MoneyPage::MoneyPage(PlannerPageServices &services, PlannerQueries &queries, QWi
     QPushButton *exportRange = addButton(QStringLiteral("MoneyExportButton"), QStringLiteral("导出..."));
     connect(fastDelete, &QPushButton::clicked, this, &MoneyPage::FastDelMoneyButtonClick);
     connect(fastCount, &QPushButton::clicked, this, &MoneyPage::FastCouMoneyButtonClick);
-    connect(exportRange, &QPushButton::clicked, this, &MoneyPage::MoneyExportButtonClick);
+    connect(exportRange, &QPushButton::clicked, this, &MoneyPage::moneyExportButtonClick);
 
     QGridLayout *editors = editorGrid();
     addEditorPair(editors, 0, QStringLiteral("日期: "), m_date, QStringLiteral("时间: "), m_time);
@@ -195,7 +195,7 @@ void MoneyPage::FastDelMoneyButtonClick()
     updateCounter();
 }
 
-void MoneyPage::MoneyExportButtonClick()
+void MoneyPage::moneyExportButtonClick()
 {
     if (!m_cursor || isPending())
         return;

@@ -26,7 +26,7 @@ public:
     void FastDelMoneyButtonClick();
     void FastCouMoneyButtonClick();
     /// Writes the entries of the range and its totals into a CSV file the user picks.
-    void MoneyExportButtonClick();
+    void moneyExportButtonClick();
 
 protected:
     QString pendingCheck() const override;

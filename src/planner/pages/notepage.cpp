@@ -52,7 +52,7 @@ NotePage::NotePage(PlannerPageServices &services, PlannerQueries &queries, QWidg
     QPushButton *fastDelete = addButton(QStringLiteral("FastDelNoteButton"), QStringLiteral("快速删除"));
     QPushButton *exportNotes = addButton(QStringLiteral("NoteExportButton"), QStringLiteral("导出..."));
     connect(fastDelete, &QPushButton::clicked, this, &NotePage::FastDelNoteButtonClick);
-    connect(exportNotes, &QPushButton::clicked, this, &NotePage::NoteExportButtonClick);
+    connect(exportNotes, &QPushButton::clicked, this, &NotePage::noteExportButtonClick);
 
     QGridLayout *editors = editorGrid();
     addEditorPair(editors, 0, QStringLiteral("日期: "), m_date, QStringLiteral("时间: "), m_time);
@@ -121,7 +121,7 @@ void NotePage::FastDelNoteButtonClick()
     updateCounter();
 }
 
-void NotePage::NoteExportButtonClick()
+void NotePage::noteExportButtonClick()
 {
     const QString path = chooseSaveFile(QStringLiteral("记事.csv"));
     if (path.isEmpty())

@@ -23,7 +23,7 @@ public:
     void NoteCancelButtonClick();
     void FastDelNoteButtonClick();
     /// Writes every note into a CSV file the user picks.
-    void NoteExportButtonClick();
+    void noteExportButtonClick();
 
 protected:
     QString pendingCheck() const override;

@@ -77,8 +77,8 @@ PlanPage::PlanPage(PlannerPageServices &services, QWidget *parent)
     // The plans' files, beside the scheduler's controls.
     QPushButton *importButton = addButton(QStringLiteral("PlanImportButton"), QStringLiteral("导入…"));
     QPushButton *exportButton = addButton(QStringLiteral("PlanExportButton"), QStringLiteral("导出…"));
-    connect(importButton, &QPushButton::clicked, this, &PlanPage::PlanImportButtonClick);
-    connect(exportButton, &QPushButton::clicked, this, &PlanPage::PlanExportButtonClick);
+    connect(importButton, &QPushButton::clicked, this, &PlanPage::planImportButtonClick);
+    connect(exportButton, &QPushButton::clicked, this, &PlanPage::planExportButtonClick);
     auto *files = new QHBoxLayout;
     files->addWidget(importButton);
     files->addWidget(exportButton);
@@ -206,7 +206,7 @@ bool PlanPage::mayExchange()
     return true;
 }
 
-void PlanPage::PlanImportButtonClick()
+void PlanPage::planImportButtonClick()
 {
     if (!mayExchange())
         return;
@@ -239,7 +239,7 @@ void PlanPage::PlanImportButtonClick()
     showMessage(summary.lines().join(QLatin1Char('\n')));
 }
 
-void PlanPage::PlanExportButtonClick()
+void PlanPage::planExportButtonClick()
 {
     if (!mayExchange())
         return;

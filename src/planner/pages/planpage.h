@@ -35,9 +35,9 @@ public:
     void PlanTypeComboChange();
     void PlanFileEditButtonClick();
     /// "导入…": takes the plans of an iCalendar file chosen by the user.
-    void PlanImportButtonClick();
+    void planImportButtonClick();
     /// "导出…": writes the selected plan, or every plan, to an iCalendar file chosen by the user.
-    void PlanExportButtonClick();
+    void planExportButtonClick();
 
 protected:
     QString pendingCheck() const override;
