@@ -3,7 +3,8 @@
 # own (faultserver.py): a server error, a refused login, garbage instead of XML, a body of 100 MB, a server
 # that never answers, and a certificate the system does not trust. Each time --sync-now ends with 1 and
 # says why in Chinese, within the client's time bound and without its memory growing with the body, and
-# the plans stay byte for byte as they were.
+# the plans stay byte for byte as they were. A running clock whose sync waits on such a server keeps its
+# second.
 source "$(dirname "$0")/synclib.sh"
 
 echo 'secret' > "$E2E_WORK/password"
@@ -90,5 +91,24 @@ check "A: back on the real server the sync ends with 0 (got $STATUS; $(cat "$E2E
 check "A: and had nothing to send or take" grep -q '^发出 0 个，取回 0 个，删除 0 个' "$E2E_WORK/againA.out"
 plan_table > "$E2E_WORK/plans-after.sql"
 check "A: the plan table is byte for byte as it was" cmp "$E2E_WORK/plans-before.sql" "$E2E_WORK/plans-after.sql"
+
+# The running clock, its account on the server that never answers: the sync it starts with waits its 30 s,
+# and meanwhile the clock keeps its second: a reminder due 8 s after the start comes up on time.
+start_fault_server stall-clock
+run account-clock --sync-account "http://127.0.0.1:$FAULT_PORT/stall/cal/" alice
+require "clock: --sync-account ends with 0 (got $STATUS)" test "$STATUS" -eq 0
+add_plans <<'SQL'
+('2026-12-14', '09:00:08.000', '任务提醒', '执行一次', '喝水', '一杯', '未执行', '')
+SQL
+start_desktop
+start_clock '2026-12-14 09:00:00'
+require "clock: the clock window appears" wait_for 15 clock_visible
+check "clock: the reminder due at 09:00:08 comes up" wait_for 15 shown 'Morvane提醒您：'
+sync_error() { grep -qs '^SyncLastError=.*服务器太久没有回答' "$SETTINGS_FILE"; }
+sync_waiting() { ! sync_error; }
+check "clock: by then the sync still waits for the server" sync_waiting
+check "clock: the plan is marked done" plan_fired 喝水
+check "clock: the stalled sync ends with its reason kept for the calendar tool" wait_for 45 sync_error
+check "clock: and the clock still runs" kill -0 "$CLOCK_PID"
 
 finish
