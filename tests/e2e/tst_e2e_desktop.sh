@@ -65,7 +65,13 @@ check "the file dialog is stacked above the preview that stays on top" wait_for 
 check "the file dialog is stacked above the options window" above "$dialog" "$editor"
 check "the file dialog is stacked above the clock" above "$dialog" "$clock"
 screenshot dialog-above-preview > /dev/null
-xdotool key --window "$dialog" Escape
+# Escape is typed on the keyboard (XTEST), press and release alike, to the dialog that has it. Sent to
+# the dialog's window instead, the release was aimed at a window the press had already closed: xdotool
+# ended with Escape held down, and the X server's key repeat typed it into every window that took the
+# keyboard later (the other program below quit on it, the clock's menu closed at once).
+dialog_has_keyboard() { [ "$(xdotool getwindowfocus -f)" = "$dialog" ]; }
+check "the file dialog has the keyboard" wait_for 5 dialog_has_keyboard
+xdotool key Escape
 check "Escape closes the file dialog" wait_for 10 gone 打开外观文件
 
 # Minimised (the window list, "show desktop"), the clock comes back when the program is started again.
@@ -87,8 +93,8 @@ check "the clock ends" wait_for 10 process_ended "$CLOCK_PID"
 add_plans <<'SQL'
 ('2026-12-14', '09:00:30.000', '任务提醒', '执行一次', '喝水', '一杯', '未执行', '')
 SQL
-# Each part on a desktop of its own: after the clock was minimised, restored and ended, another window
-# started on the same desktop was seen to vanish now and then (not yet understood; see the issue's note).
+# Each part on a desktop of its own, so that no state of the X server (a held key, the focus) carries
+# over from one part to the next.
 start_desktop
 start_other_window
 require "another program's window shows" wait_for 10 shown xlogo
@@ -101,8 +107,8 @@ give_other_focus() {
     focus_on_other
 }
 if ! wait_for 10 give_other_focus; then
-    # Seen a few times in 20 runs on a loaded machine: the other window is neither shown nor listed, and
-    # later the clock's menu does not open. What there is to see is kept for the next time.
+    # What there is to see is kept: a window that takes the keyboard and then goes (as the other program
+    # did on a held Escape) says so here.
     fail "the other window has the keyboard: it is $(xwininfo -id "$other" 2>&1 | grep -E 'Map State|error' || true);" \
         "$(xprop -id "$other" WM_STATE _NET_WM_STATE _NET_WM_DESKTOP 2>&1 | tr '\n' ' ' || true);" \
         "xlogo says: $(tr '\n' ' ' < "$E2E_WORK/xlogo.log");" \
