@@ -9,10 +9,10 @@
 
 class Dialogs;
 class PlanAlarms;
+class PlanSync;
 class PowerOff;
 class PowerOffCountdown;
 class PowerOffWarning;
-class PlanSync;
 class ReminderSink;
 class ReminderWindow;
 class SettingsStore;
