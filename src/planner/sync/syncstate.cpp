@@ -19,6 +19,15 @@ bool SyncState::fail(const QString &error)
     return false;
 }
 
+bool SyncState::commitOrRollBack(QSqlDatabase &db, const QSqlQuery &query, bool ok)
+{
+    if (ok && db.commit())
+        return true;
+    const QString error = StoreError::text(query.lastError().isValid() ? query.lastError() : db.lastError());
+    db.rollback();
+    return fail(error);
+}
+
 bool SyncState::load()
 {
     QSqlQuery query(m_store.database());
@@ -102,12 +111,8 @@ bool SyncState::setCalendar(const QUrl &address, const QUrl &calendar, const QSt
         query.addBindValue(calendar.toString());
         ok = ok && query.exec();
     }
-    if (!ok || !db.commit()) {
-        const QString error
-            = StoreError::text(query.lastError().isValid() ? query.lastError() : db.lastError());
-        db.rollback();
-        return fail(error);
-    }
+    if (!commitOrRollBack(db, query, ok))
+        return false;
     // What is kept in memory is read again as the file now has it.
     return load();
 }
@@ -175,12 +180,8 @@ bool SyncState::applyChanges(
         query.addBindValue(token);
         ok = ok && query.exec();
     }
-    if (!ok || !db.commit()) {
-        const QString error
-            = StoreError::text(query.lastError().isValid() ? query.lastError() : db.lastError());
-        db.rollback();
-        return fail(error);
-    }
+    if (!commitOrRollBack(db, query, ok))
+        return false;
     if (whole)
         m_listing.clear();
     for (const ServerEvent &event : changed)

@@ -9,6 +9,8 @@
 #include <optional>
 
 class PlannerStore;
+class QSqlDatabase;
+class QSqlQuery;
 
 /// What the last sync left, kept in the planner's file beside the plans in tables of its own: per UID the
 /// event's href, its ETag, the digest of the plan then and the event as the server had it (so that an
@@ -61,6 +63,8 @@ public:
 
 private:
     bool fail(const QString &error);
+    /// Ends a transaction: commits it when every step went through, else rolls it back and keeps the reason.
+    bool commitOrRollBack(QSqlDatabase &db, const QSqlQuery &query, bool ok);
     bool setToken(const QString &token);
     bool loadCalendar();
     /// Takes the UID's record out of what was read, not out of the file.
