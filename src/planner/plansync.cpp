@@ -3,7 +3,7 @@
 #include "planner/exchange/planexchange.h"
 #include "planner/sync/caldavclient.h"
 #include "planner/sync/syncdecisions.h"
-#include "planner/sync/syncengine.h"
+#include "planner/sync/syncrunner.h"
 #include "planner/sync/syncstate.h"
 #include "platform/desktopnotifier.h"
 #include "platform/secretstore.h"
@@ -11,14 +11,9 @@
 #include "platform/timesource.h"
 
 #include <QCryptographicHash>
-#include <QNetworkAccessManager>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
-
-// The secret store may wait for the user to unlock it; a sync must still end, so the next can start.
-const int SecretStoreTimeout = 2 * 60 * 1000;
 
 QString timeText(const QDateTime &time)
 {
@@ -42,6 +37,16 @@ SyncSchedule::Outcome outcomeOf(const QString &error)
             return SyncSchedule::Outcome::LoginRefused;
     }
     return SyncSchedule::Outcome::Failed;
+}
+
+// A calendar shared with others may hold thousands of events we cannot take; a notification names a few.
+QString notImportedText(const QStringList &events)
+{
+    const int MaxLines = 10;
+    QStringList lines = events.mid(0, MaxLines);
+    if (events.size() > MaxLines)
+        lines.append(QStringLiteral("……另有 %1 个").arg(events.size() - MaxLines));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -68,7 +73,8 @@ PlanSync::PlanSync(PlannerStore &store, const PlanSyncServices &services, QObjec
     , m_services(services)
     , m_fileWatch(services.databaseFile)
 {
-    Q_ASSERT(services.settings && services.secrets && services.time && services.notifier);
+    Q_ASSERT(services.settings && services.secrets && services.runner && services.time && services.notifier);
+    connect(services.runner, &SyncRunner::finished, this, &PlanSync::ended);
 }
 
 PlanSync::~PlanSync() = default;
@@ -116,6 +122,7 @@ void PlanSync::setInterval(qint64 milliseconds)
 
 void PlanSync::tick(const QDateTime &now)
 {
+    noticeSettings();
     // While a sync runs the file is not looked at: what it writes, and what others write meanwhile, is
     // weighed once it has ended.
     if (!m_started || m_running)
@@ -124,6 +131,21 @@ void PlanSync::tick(const QDateTime &now)
         noticeChanges(now);
     if (m_schedule.isDue(now))
         run();
+}
+
+void PlanSync::noticeSettings()
+{
+    const SyncAccount before = account();
+    if (!m_services.settings->reloadIfChanged())
+        return;
+    const SyncAccount after = account();
+    if (after.address == before.address && after.user == before.user
+        && after.allowPlainHttp == before.allowPlainHttp)
+        return;
+    // A new account syncs at once; a removed one stops at its next sync.
+    if (after.isSet())
+        start();
+    emit statusChanged();
 }
 
 void PlanSync::woke()
@@ -180,64 +202,21 @@ void PlanSync::run()
 {
     if (m_running)
         return;
-    const SyncAccount account = this->account();
-    if (!account.isSet()) {
+    if (!account().isSet()) {
         m_started = false;
         return;
     }
     m_running = true;
     emit statusChanged();
-    const QString refused = account.problem();
-    if (!refused.isEmpty())
-        return ended(refused, {}, {});
     m_pending = pendingChanges();
-    const int attempt = ++m_attempt;
-    const QPointer<PlanSync> self(this);
-    m_services.secrets->read(
-        account.secretKey(), [self, account, attempt](const SecretStore::Answer &answer) {
-            if (!self || !self->m_running || self->m_attempt != attempt)
-                return;
-            if (answer.status == SecretStore::Answer::Status::NotFound)
-                return self->ended(
-                    QStringLiteral("密码保管服务里没有同步密码，请在“时钟设置”里重新输入"), {}, {});
-            if (!answer.ok())
-                return self->ended(answer.error, {}, {});
-            self->runWith(account, answer.password);
-        });
-    QTimer::singleShot(SecretStoreTimeout, this, [this, attempt] {
-        if (m_running && m_attempt == attempt && !m_engine)
-            ended(QStringLiteral("密码保管服务没有回答"), {}, {});
-    });
+    m_services.runner->run();
 }
 
-void PlanSync::runWith(const SyncAccount &account, const QString &password)
+void PlanSync::ended(const QString &error, const QStringList &notImported)
 {
-    m_network = std::make_unique<QNetworkAccessManager>();
-    m_client = std::make_unique<CalDavClient>(*m_network, account.address, account.user, password);
-    m_client->setAllowPlainHttp(account.allowPlainHttp);
-    const TimeSource *time = m_services.time;
-    m_engine = std::make_unique<SyncEngine>(m_store, *m_client, [time] { return time->now(); });
-    m_engine->setAllowActions(m_services.settings->value(PlanExchange::AllowActionsSetting).toBool());
-    connect(m_engine.get(), &SyncEngine::finished, this, &PlanSync::ended);
-    m_engine->run();
-}
-
-void PlanSync::ended(const QString &error, const QStringList &notImported, const QStringList &notSent)
-{
-    Q_UNUSED(notSent);
     if (!m_running)
         return;
     m_running = false;
-    // The engine, its client (with the password) and the network go until the next sync, later rather
-    // than from inside the engine's own signal: the clock at rest carries none of them.
-    if (m_engine) {
-        m_engine->disconnect(this);
-        m_engine.release()->deleteLater();
-    }
-    if (m_client)
-        m_client.release()->deleteLater();
-    if (m_network)
-        m_network.release()->deleteLater();
     const QDateTime now = m_services.time->now();
     SettingsStore &settings = *m_services.settings;
     if (error.isEmpty()) {
@@ -257,10 +236,9 @@ void PlanSync::ended(const QString &error, const QStringList &notImported, const
             QStringLiteral("%1。请在“时钟设置”的“日历同步”里检查用户名和密码；改好之前每次同步都会被拒绝，"
                            "这里不再提醒。")
                 .arg(error));
-    // The engine lists an event of another program only the first time it meets it.
+    // An event of another program is listed only the first time a sync meets it.
     if (!notImported.isEmpty())
-        m_services.notifier->notify(
-            QStringLiteral("日历同步: 有日程没有导入"), notImported.join(QLatin1Char('\n')));
+        m_services.notifier->notify(QStringLiteral("日历同步: 有日程没有导入"), notImportedText(notImported));
     emit statusChanged();
 }
 

@@ -7,23 +7,23 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
-#include <memory>
 #include <optional>
 
-class CalDavClient;
 class DesktopNotifier;
-class QNetworkAccessManager;
 class PlannerStore;
 class SecretStore;
 class SettingsStore;
-class SyncEngine;
+class SyncRunner;
 class TimeSource;
 
 /// What the running program syncs its plans through.
 struct PlanSyncServices
 {
     SettingsStore *settings = nullptr;
+    /// Where the account's password is kept when the account is saved.
     SecretStore *secrets = nullptr;
+    /// What runs each sync.
+    SyncRunner *runner = nullptr;
     const TimeSource *time = nullptr;
     DesktopNotifier *notifier = nullptr;
     /// The planner's database, "Data.edb", whose changes by anyone make a sync.
@@ -33,9 +33,10 @@ struct PlanSyncServices
 /// The running program's sync of the plans with the account set in the settings: at the start, a moment
 /// after a change of the plans (by the calendar tool, the command line or another program), every 15
 /// minutes and when the machine wakes, as SyncSchedule decides from the times it is given. The clock's
-/// tick asks whether one is due, so it costs no timer of its own; the password is read from the secret
-/// store and the server spoken to asynchronously, so neither the tick nor a window waits. One sync runs at
-/// a time. The plans a sync changes are seen by the planner's own watch of the file, which arms them.
+/// tick asks whether one is due, so it costs no timer of its own, and whether another process set the
+/// account meanwhile. The sync itself is the runner's, which neither the tick nor a window waits for. One
+/// sync runs at a time. The plans a sync changes are seen by the planner's own watch of the file, which
+/// arms them.
 ///
 /// The last sync that went through and the last error are kept in the settings ("SyncLastDone",
 /// "SyncLastError", "SyncLastErrorAt"), so they are known at the next start too.
@@ -92,8 +93,9 @@ signals:
 
 private:
     void run();
-    void runWith(const SyncAccount &account, const QString &password);
-    void ended(const QString &error, const QStringList &notImported, const QStringList &notSent);
+    void ended(const QString &error, const QStringList &notImported);
+    /// Takes in an account another process (the command line) set or changed.
+    void noticeSettings();
     /// A digest of the plans whose content differs from what the last sync left, empty when none does.
     QByteArray pendingChanges();
     void noticeChanges(const QDateTime &now);
@@ -103,14 +105,8 @@ private:
     PlanSyncServices m_services;
     SyncSchedule m_schedule;
     PlanFileWatch m_fileWatch;
-    // Made for each sync and let go after it.
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    std::unique_ptr<CalDavClient> m_client;
-    std::unique_ptr<SyncEngine> m_engine;
     QByteArray m_pending;
     qint64 m_interval = SyncSchedule::Interval;
-    /// Counts the syncs, so an answer of the secret store that comes after its bound is not taken.
-    int m_attempt = 0;
     bool m_started = false;
     bool m_running = false;
     /// The account changed while a sync ran: the next sync is due as soon as it ends.

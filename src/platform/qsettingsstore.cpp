@@ -1,5 +1,6 @@
 #include "platform/qsettingsstore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -28,16 +29,48 @@ bool isSpecial(const QString &path)
 
 QSettingsStore::QSettingsStore()
     : m_fileName(settingsFileName())
+    , m_stamp(stamp())
+{
+    m_fileUnread = !read(m_values);
+}
+
+QSettingsStore::Stamp QSettingsStore::stamp() const
 {
     const QFileInfo info(m_fileName);
-    if (isSpecial(m_fileName) || (info.exists() && info.size() > MaxFileSize)) {
-        m_fileUnread = true;
-        return;
-    }
+    if (!info.exists())
+        return {};
+    return { info.size(), info.lastModified().toMSecsSinceEpoch() };
+}
+
+bool QSettingsStore::read(QMap<QString, QVariant> &values) const
+{
+    const QFileInfo info(m_fileName);
+    if (isSpecial(m_fileName) || (info.exists() && info.size() > MaxFileSize))
+        return false;
     QSettings file(m_fileName, QSettings::NativeFormat);
     const QStringList keys = file.allKeys();
     for (const QString &key : keys)
-        m_values.insert(key, file.value(key));
+        values.insert(key, file.value(key));
+    return file.status() == QSettings::NoError;
+}
+
+bool QSettingsStore::reloadIfChanged()
+{
+    const Stamp now = stamp();
+    if (now == m_stamp)
+        return false;
+    m_stamp = now;
+    QMap<QString, QVariant> values;
+    // A file that cannot be read now leaves the values as they were.
+    if (!read(values))
+        return false;
+    for (const QString &name : std::as_const(m_changed))
+        values.insert(name, m_values.value(name));
+    for (const QString &name : std::as_const(m_removed))
+        values.remove(name);
+    m_values = values;
+    m_fileUnread = false;
+    return true;
 }
 
 bool QSettingsStore::contains(const QString &name) const
@@ -54,11 +87,14 @@ void QSettingsStore::setValue(const QString &name, const QVariant &value)
 {
     m_values.insert(name, value);
     m_removed.removeAll(name);
+    if (!m_changed.contains(name))
+        m_changed.append(name);
 }
 
 void QSettingsStore::remove(const QString &name)
 {
     m_values.remove(name);
+    m_changed.removeAll(name);
     if (!m_removed.contains(name))
         m_removed.append(name);
 }
@@ -71,16 +107,21 @@ bool QSettingsStore::sync()
         return false;
     }
     m_error.clear();
+    // What another process wrote meanwhile is known here too before the stamp moves past it.
+    reloadIfChanged();
     // A fresh QSettings each time: it keeps reporting an error once it has had one, and it follows a link
     // to the file it names and replaces that file atomically.
     QSettings file(m_fileName, QSettings::NativeFormat);
     for (const QString &name : std::as_const(m_removed))
         file.remove(name);
-    for (auto value = m_values.cbegin(); value != m_values.cend(); ++value)
-        file.setValue(value.key(), value.value());
+    for (const QString &name : std::as_const(m_changed))
+        file.setValue(name, m_values.value(name));
     file.sync();
     if (file.status() != QSettings::NoError)
         return false;
+    m_changed.clear();
     m_removed.clear();
+    // This process's own write is no change by another.
+    m_stamp = stamp();
     return true;
 }

@@ -16,4 +16,7 @@ public:
     virtual bool sync() = 0;
     /// Why the last sync() failed, when the store can say more than that it failed.
     virtual QString syncError() const { return {}; }
+    /// Reads the values again when another process has written the store since this one last read or
+    /// wrote it; this one's changes not yet written stay. True when it read them again.
+    virtual bool reloadIfChanged() { return false; }
 };

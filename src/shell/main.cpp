@@ -2,6 +2,7 @@
 #include "clock/clockwindow.h"
 #include "planner/planalarms.h"
 #include "planner/plansync.h"
+#include "planner/sync/processsyncrunner.h"
 #include "planner/syncoptionsgroup.h"
 #include "platform/canberrasoundplayer.h"
 #include "platform/closerequests.h"
@@ -148,12 +149,15 @@ int main(int argc, char *argv[])
     planServices.powerOffWarning = [&] { return companions.powerOffWarning(clock); };
     planServices.databaseFile = services.programFolder.databaseFile();
     SleepWatcher sleepWatcher;
-    // The plans sync with the account of the settings while the clock runs; the password is read from the
-    // secret store at each sync, never kept.
+    // The plans sync with the account of the settings while the clock runs, each sync in a process of its
+    // own (this program's --sync-now), which reads the password from the secret store: the clock itself
+    // opens no connection and keeps no password. It speaks to the secret store only to save an account.
     KeychainSecretStore secrets(Application::ApplicationName);
+    ProcessSyncRunner syncRunner(services.executablePath, { QStringLiteral("--sync-now") });
     PlanSyncServices syncServices;
     syncServices.settings = &settings;
     syncServices.secrets = &secrets;
+    syncServices.runner = &syncRunner;
     syncServices.time = &time;
     syncServices.notifier = &notifier;
     syncServices.databaseFile = planServices.databaseFile;

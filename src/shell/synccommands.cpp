@@ -1,18 +1,18 @@
 #include "shell/synccommands.h"
 
-#include "planner/exchange/planexchange.h"
 #include "planner/store/plannerstore.h"
-#include "planner/sync/caldavclient.h"
+#include "planner/sync/enginesyncrunner.h"
 #include "planner/sync/syncaccount.h"
-#include "planner/sync/syncengine.h"
+#include "planner/sync/syncreport.h"
 #include "platform/passwordinput.h"
 #include "platform/programfolder.h"
 #include "platform/settingsstore.h"
 #include "shell/commandline.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
+#include <QLockFile>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -22,6 +22,8 @@ namespace {
 const int ExitFailed = 1;
 // The secret store may wait for the user to unlock it; a command from cron must still end.
 const int SecretStoreTimeout = 2 * 60 * 1000;
+// How long a sync waits for another sync of the same file to end.
+const int LockWait = 5 * 60 * 1000;
 
 void print(std::FILE *stream, const QString &text)
 {
@@ -78,52 +80,55 @@ int setAccount(const CommandLine &line, SettingsStore &settings, SecretStore &se
 
 int syncNow(const ProgramFolder &folder, SettingsStore &settings, SecretStore &secrets)
 {
+    const auto cannot = [](const QString &reason) {
+        print(stderr, SyncReport::cannotSyncLine(reason));
+        return ExitFailed;
+    };
     const SyncAccount account = SyncAccount::fromSettings(settings);
-    const QString refused = account.problem();
+    const QString refused = account.isSet() ? account.problem() : QStringLiteral("没有设置同步账户");
     if (!refused.isEmpty())
-        return failed(QStringLiteral("不能同步: %1").arg(refused));
-    const std::optional<SecretStore::Answer> secret = await<SecretStore::Answer>(
-        [&](SecretStore::Done done) { secrets.read(account.secretKey(), done); }, SecretStoreTimeout);
-    if (!secret)
-        return failed(QStringLiteral("不能同步: 密码保管服务没有回答"));
-    if (!secret->ok())
-        return failed(QStringLiteral("不能同步: %1").arg(secret->error));
+        return cannot(refused);
     if (!folder.makeUserFolder())
-        return failed(QStringLiteral("不能同步: 不能创建文件夹“%1”").arg(folder.userPath()));
+        return cannot(QStringLiteral("不能创建文件夹“%1”").arg(folder.userPath()));
+    // One sync of the file at a time: the running clock's and one from cron may meet. A lock left by a
+    // sync that died is taken over; a live one is waited for, within a bound.
+    QLockFile lock(QDir(folder.userPath()).filePath(QStringLiteral("Sync.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(LockWait)) {
+        return cannot(lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("另一个同步一直没有结束")
+                : QStringLiteral("不能在“%1”里建立同步锁").arg(folder.userPath()));
+    }
     PlannerStore store;
     QString problem;
     store.open(folder.databaseFile(), [&problem](const QString &message) { problem = message; });
     if (!store.isOpen() || !problem.isEmpty())
-        return failed(QStringLiteral("不能同步: %1")
-                          .arg(problem.isEmpty() ? QStringLiteral("不能打开计划文件") : problem));
-    QNetworkAccessManager network;
-    CalDavClient client(network, account.address, account.user, secret->password);
-    client.setAllowPlainHttp(account.allowPlainHttp);
-    SyncEngine engine(store, client, [] { return QDateTime::currentDateTime(); });
-    engine.setAllowActions(settings.value(PlanExchange::AllowActionsSetting).toBool());
+        return cannot(problem.isEmpty() ? QStringLiteral("不能打开计划文件") : problem);
+    EngineSyncRunner runner(store, settings, secrets, [] { return QDateTime::currentDateTime(); });
     QString error;
     QStringList notImported;
-    QStringList notSent;
     QEventLoop loop;
-    QObject::connect(&engine, &SyncEngine::finished, &loop,
-        [&](const QString &why, const QStringList &events, const QStringList &plans) {
+    QObject::connect(&runner, &SyncRunner::finished, &loop,
+        [&](const QString &why, const QStringList &events) {
             error = why;
             notImported = events;
-            notSent = plans;
             loop.quit();
         });
-    engine.run();
-    // The client bounds every call, so the sync ends.
-    if (engine.isRunning())
+    runner.run();
+    // The secret store's answer and every call of the client are bounded, so the sync ends.
+    if (runner.isRunning())
         loop.exec();
     for (const QString &event : std::as_const(notImported))
-        print(stdout, QStringLiteral("未导入 %1\n").arg(event));
-    for (const QString &plan : std::as_const(notSent))
-        print(stdout, QStringLiteral("未同步 %1\n").arg(plan));
-    const SyncEngine::Counts counts = engine.counts();
-    if (!error.isEmpty())
-        return failed(QStringLiteral("同步失败: %1").arg(error));
-    print(stdout, QStringLiteral("已与 %1 同步。\n").arg(client.collection().toString()));
+        print(stdout, SyncReport::notImportedLine(event));
+    const QStringList notSent = runner.notSent();
+    for (const QString &plan : notSent)
+        print(stdout, SyncReport::notSentLine(plan));
+    if (!error.isEmpty()) {
+        print(stderr, SyncReport::failedLine(error));
+        return ExitFailed;
+    }
+    const SyncEngine::Counts counts = runner.counts();
+    print(stdout, QStringLiteral("已与 %1 同步。\n").arg(runner.collection().toString()));
     print(stdout,
         QStringLiteral("发出 %1 个，取回 %2 个，删除 %3 个（本机 %4 个，服务器上 %5 个）。\n")
             .arg(counts.sent)

@@ -1,4 +1,5 @@
 #include "planner/plansync.h"
+#include "planner/sync/enginesyncrunner.h"
 #include "planner/store/plannerstore.h"
 #include "planner/store/tablecursor.h"
 #include "planner/store/tabledefinition.h"
@@ -45,10 +46,12 @@ private slots:
     void accountWithoutPasswordNeedsTheKeptOne_data();
     void accountWithoutPasswordNeedsTheKeptOne();
     void clearedAccountStopsSyncing();
+    void accountSetByAnotherProcessSyncsAtOnce();
     void accountSavedDuringASyncSyncsRightAfter();
 
 private:
     void setAccount(const QString &password = QStringLiteral("secret"));
+    void setAccount(const QString &password, SettingsStore &settings);
     /// Sets the test's time to `at` after Start and gives the sync a tick then.
     void tickAt(qint64 at);
     /// Waits, with a bound, for the running sync to end.
@@ -64,6 +67,7 @@ private:
     FakeSecretStore m_secrets;
     FakeTimeSource m_time { Start };
     FakeNotifier m_notifier;
+    std::unique_ptr<EngineSyncRunner> m_runner;
     std::unique_ptr<PlanSync> m_sync;
     int m_round = 0;
 };
@@ -84,6 +88,8 @@ void PlanSyncTest::init()
     PlanSyncServices services;
     services.settings = &m_settings;
     services.secrets = &m_secrets;
+    m_runner = std::make_unique<EngineSyncRunner>(*m_store, m_settings, m_secrets, [this] { return m_time.now(); });
+    services.runner = m_runner.get();
     services.time = &m_time;
     services.notifier = &m_notifier;
     services.databaseFile = m_file;
@@ -94,10 +100,16 @@ void PlanSyncTest::cleanup()
 {
     QVERIFY(ended());
     m_sync.reset();
+    m_runner.reset();
     m_store.reset();
 }
 
 void PlanSyncTest::setAccount(const QString &password)
+{
+    setAccount(password, m_settings);
+}
+
+void PlanSyncTest::setAccount(const QString &password, SettingsStore &settings)
 {
     SyncAccount account;
     account.address = m_radicale.collection();
@@ -109,7 +121,7 @@ void PlanSyncTest::setAccount(const QString &password)
     std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, "MKCALENDAR"));
     QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
-    QCOMPARE(account.writeSettings(m_settings), QString());
+    QCOMPARE(account.writeSettings(settings), QString());
     m_secrets.passwords.insert(account.secretKey(), password);
 }
 
@@ -407,6 +419,28 @@ void PlanSyncTest::clearedAccountStopsSyncing()
     QTRY_VERIFY_WITH_TIMEOUT(!m_secrets.passwords.contains(key), 5000);
     tickAt(0);
     QVERIFY(!m_sync->isRunning());
+}
+
+void PlanSyncTest::accountSetByAnotherProcessSyncsAtOnce()
+{
+    QVERIFY(addPlan(QStringLiteral("早会")));
+    m_sync->start();
+    tickAt(0);
+    QVERIFY(!m_sync->isRunning());
+    QVERIFY(!m_sync->status().accountSet);
+
+    // The command line sets the account while the clock runs.
+    FakeSettingsStore commandLine;
+    setAccount(QStringLiteral("secret"), commandLine);
+    m_settings.m_writtenElsewhere = commandLine.m_values;
+    QSignalSpy changed(m_sync.get(), &PlanSync::statusChanged);
+    tickAt(Second);
+    QVERIFY(m_sync->status().accountSet);
+    QVERIFY(m_sync->isRunning());
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(ended());
+    QCOMPARE(serverEvents(), 1);
+    QCOMPARE(m_sync->status().lastDone, Start.addMSecs(Second));
 }
 
 void PlanSyncTest::accountSavedDuringASyncSyncsRightAfter()

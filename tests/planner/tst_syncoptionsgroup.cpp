@@ -1,5 +1,6 @@
 #include "planner/exchange/planexchange.h"
 #include "planner/plansync.h"
+#include "planner/sync/enginesyncrunner.h"
 #include "planner/store/plannerstore.h"
 #include "planner/syncoptionsgroup.h"
 #include "testsupport/fakesecretstore.h"
@@ -55,6 +56,7 @@ private:
     FakeTimeSource m_time;
     FakeNotifier m_notifier;
     FakeDialogs m_dialogs;
+    std::unique_ptr<EngineSyncRunner> m_runner;
     std::unique_ptr<PlanSync> m_sync;
     std::unique_ptr<SyncOptionsGroup> m_group;
 };
@@ -69,6 +71,8 @@ void SyncOptionsGroupTest::init()
     PlanSyncServices services;
     services.settings = &m_settings;
     services.secrets = &m_secrets;
+    m_runner = std::make_unique<EngineSyncRunner>(*m_store, m_settings, m_secrets, [this] { return m_time.now(); });
+    services.runner = m_runner.get();
     services.time = &m_time;
     services.notifier = &m_notifier;
     services.databaseFile = m_dir.filePath(QStringLiteral("Data.edb"));
@@ -80,6 +84,7 @@ void SyncOptionsGroupTest::cleanup()
 {
     m_group.reset();
     m_sync.reset();
+    m_runner.reset();
     m_store.reset();
 }
 

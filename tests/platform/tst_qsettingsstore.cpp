@@ -16,6 +16,7 @@ private slots:
     void cleanup();
     void writesTheUserConfigFile();
     void readsBackAndRemoves();
+    void anotherProcessesWritesAreKeptAndSeen();
     void syncReportsAFileThatCannotBeWritten();
     void linkedFileIsWrittenThroughItsLink();
     void specialOrHugeFileIsNeitherReadNorReplaced_data();
@@ -83,6 +84,46 @@ void TestQSettingsStore::readsBackAndRemoves()
     QFile file(store.fileName());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("StayOnTop"));
+}
+
+void TestQSettingsStore::anotherProcessesWritesAreKeptAndSeen()
+{
+    // Two stores on one file stand for the running clock and the command line setting the sync account.
+    {
+        QSettingsStore first;
+        first.setValue(QStringLiteral("SyncAddress"), QStringLiteral("https://old.example/cal/"));
+        first.setValue(QStringLiteral("StayOnTop"), 1);
+        QVERIFY(first.sync());
+    }
+    QSettingsStore clock;
+    QVERIFY(!clock.reloadIfChanged());
+    clock.setValue(QStringLiteral("PositionX"), 40);
+    {
+        QSettingsStore command;
+        command.setValue(QStringLiteral("SyncAddress"), QStringLiteral("https://new.example/cal/"));
+        command.setValue(QStringLiteral("SyncUser"), QStringLiteral("alice"));
+        QVERIFY(command.sync());
+    }
+    // The clock's own change stays and the other's values come in.
+    QVERIFY(clock.reloadIfChanged());
+    QCOMPARE(clock.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://new.example/cal/"));
+    QCOMPARE(clock.value(QStringLiteral("SyncUser")).toString(), QStringLiteral("alice"));
+    QCOMPARE(clock.value(QStringLiteral("PositionX")).toInt(), 40);
+    QVERIFY(!clock.reloadIfChanged());
+
+    // A write of the clock's own values puts back no older value of another's.
+    {
+        QSettingsStore command;
+        command.setValue(QStringLiteral("SyncAddress"), QStringLiteral("https://third.example/cal/"));
+        QVERIFY(command.sync());
+    }
+    clock.setValue(QStringLiteral("StayOnTop"), 0);
+    QVERIFY(clock.sync());
+    QCOMPARE(clock.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://third.example/cal/"));
+    const QSettingsStore after;
+    QCOMPARE(after.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://third.example/cal/"));
+    QCOMPARE(after.value(QStringLiteral("PositionX")).toInt(), 40);
+    QCOMPARE(after.value(QStringLiteral("StayOnTop")).toInt(), 0);
 }
 
 void TestQSettingsStore::syncReportsAFileThatCannotBeWritten()

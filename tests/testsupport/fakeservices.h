@@ -24,8 +24,18 @@ public:
     void setValue(const QString &name, const QVariant &value) override { m_values.insert(name, value); }
     void remove(const QString &name) override { m_values.remove(name); }
     bool sync() override { return !failWrites; }
+    bool reloadIfChanged() override
+    {
+        if (m_writtenElsewhere.isEmpty())
+            return false;
+        m_values.insert(m_writtenElsewhere);
+        m_writtenElsewhere.clear();
+        return true;
+    }
 
     QMap<QString, QVariant> m_values;
+    /// Values another process wrote into the file, which the next reloadIfChanged() takes in.
+    QMap<QString, QVariant> m_writtenElsewhere;
     bool failWrites = false;
 };
 
