@@ -108,8 +108,8 @@ int syncNow(const ProgramFolder &folder, SettingsStore &settings, SecretStore &s
     QString error;
     QStringList notImported;
     QEventLoop loop;
-    QObject::connect(&runner, &SyncRunner::finished, &loop,
-        [&](const QString &why, const QStringList &events) {
+    QObject::connect(
+        &runner, &SyncRunner::finished, &loop, [&](const QString &why, const QStringList &events) {
             error = why;
             notImported = events;
             loop.quit();

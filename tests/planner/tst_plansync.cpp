@@ -1,8 +1,8 @@
 #include "planner/plansync.h"
-#include "planner/sync/enginesyncrunner.h"
 #include "planner/store/plannerstore.h"
 #include "planner/store/tablecursor.h"
 #include "planner/store/tabledefinition.h"
+#include "planner/sync/enginesyncrunner.h"
 #include "sync/radicaleserver.h"
 #include "testsupport/fakesecretstore.h"
 #include "testsupport/fakeservices.h"
@@ -88,7 +88,8 @@ void PlanSyncTest::init()
     PlanSyncServices services;
     services.settings = &m_settings;
     services.secrets = &m_secrets;
-    m_runner = std::make_unique<EngineSyncRunner>(*m_store, m_settings, m_secrets, [this] { return m_time.now(); });
+    m_runner = std::make_unique<EngineSyncRunner>(
+        *m_store, m_settings, m_secrets, [this] { return m_time.now(); });
     services.runner = m_runner.get();
     services.time = &m_time;
     services.notifier = &m_notifier;

@@ -1,7 +1,7 @@
 #include "planner/exchange/planexchange.h"
 #include "planner/plansync.h"
-#include "planner/sync/enginesyncrunner.h"
 #include "planner/store/plannerstore.h"
+#include "planner/sync/enginesyncrunner.h"
 #include "planner/syncoptionsgroup.h"
 #include "testsupport/fakesecretstore.h"
 #include "testsupport/fakeservices.h"
@@ -71,7 +71,8 @@ void SyncOptionsGroupTest::init()
     PlanSyncServices services;
     services.settings = &m_settings;
     services.secrets = &m_secrets;
-    m_runner = std::make_unique<EngineSyncRunner>(*m_store, m_settings, m_secrets, [this] { return m_time.now(); });
+    m_runner = std::make_unique<EngineSyncRunner>(
+        *m_store, m_settings, m_secrets, [this] { return m_time.now(); });
     services.runner = m_runner.get();
     services.time = &m_time;
     services.notifier = &m_notifier;

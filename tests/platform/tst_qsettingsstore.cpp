@@ -106,7 +106,8 @@ void TestQSettingsStore::anotherProcessesWritesAreKeptAndSeen()
     }
     // The clock's own change stays and the other's values come in.
     QVERIFY(clock.reloadIfChanged());
-    QCOMPARE(clock.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://new.example/cal/"));
+    QCOMPARE(
+        clock.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://new.example/cal/"));
     QCOMPARE(clock.value(QStringLiteral("SyncUser")).toString(), QStringLiteral("alice"));
     QCOMPARE(clock.value(QStringLiteral("PositionX")).toInt(), 40);
     QVERIFY(!clock.reloadIfChanged());
@@ -119,9 +120,11 @@ void TestQSettingsStore::anotherProcessesWritesAreKeptAndSeen()
     }
     clock.setValue(QStringLiteral("StayOnTop"), 0);
     QVERIFY(clock.sync());
-    QCOMPARE(clock.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://third.example/cal/"));
+    QCOMPARE(
+        clock.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://third.example/cal/"));
     const QSettingsStore after;
-    QCOMPARE(after.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://third.example/cal/"));
+    QCOMPARE(
+        after.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://third.example/cal/"));
     QCOMPARE(after.value(QStringLiteral("PositionX")).toInt(), 40);
     QCOMPARE(after.value(QStringLiteral("StayOnTop")).toInt(), 0);
 }

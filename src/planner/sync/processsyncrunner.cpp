@@ -35,8 +35,8 @@ void ProcessSyncRunner::run()
     m_process->setStandardInputFile(QProcess::nullDevice());
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this,
         [this] { take(QProcess::StandardOutput); });
-    connect(m_process.get(), &QProcess::readyReadStandardError, this,
-        [this] { take(QProcess::StandardError); });
+    connect(
+        m_process.get(), &QProcess::readyReadStandardError, this, [this] { take(QProcess::StandardError); });
     connect(m_process.get(), &QProcess::finished, this, &ProcessSyncRunner::exited);
     connect(m_process.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -78,8 +78,7 @@ void ProcessSyncRunner::failedToStart()
 void ProcessSyncRunner::timedOut()
 {
     stop();
-    emit finished(
-        QStringLiteral("同步 %1 分钟后还没有结束，已停止").arg(qMax(1, m_timeLimit / 60000)), {});
+    emit finished(QStringLiteral("同步 %1 分钟后还没有结束，已停止").arg(qMax(1, m_timeLimit / 60000)), {});
 }
 
 void ProcessSyncRunner::end(const QString &error, const QStringList &notImported)

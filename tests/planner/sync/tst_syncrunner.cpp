@@ -46,15 +46,14 @@ void SyncRunnerTest::readsWhatTheCommandPrints_data()
     QTest::newRow("could not start") << 1 << QString()
                                      << SyncReport::cannotSyncLine(QStringLiteral("没有设置同步账户"))
                                      << QStringLiteral("不能同步: 没有设置同步账户") << QStringList();
-    QTest::newRow("after a library's warnings")
-        << 1 << SyncReport::notImportedLine(event)
-        << QStringLiteral("qt.network.ssl: warning\n") + SyncReport::failedLine(QStringLiteral("连接超时"))
-            + QStringLiteral("libsecret: late warning\n")
-        << QStringLiteral("连接超时") << QStringList { event };
+    QTest::newRow("after a library's warnings") << 1 << SyncReport::notImportedLine(event)
+                                                << QStringLiteral("qt.network.ssl: warning\n")
+            + SyncReport::failedLine(QStringLiteral("连接超时")) + QStringLiteral("libsecret: late warning\n")
+                                                << QStringLiteral("连接超时") << QStringList { event };
     QTest::newRow("no line of the program") << 1 << QString() << QStringLiteral("Segmentation fault\n")
                                             << QStringLiteral("同步程序失败（退出状态 1）") << QStringList();
-    QTest::newRow("failure without words") << 3 << QString() << QString()
-                                           << QStringLiteral("同步程序失败（退出状态 3）") << QStringList();
+    QTest::newRow("failure without words")
+        << 3 << QString() << QString() << QStringLiteral("同步程序失败（退出状态 3）") << QStringList();
 }
 
 void SyncRunnerTest::readsWhatTheCommandPrints()
@@ -71,7 +70,8 @@ void SyncRunnerTest::eventLinesStayOneLineEach()
 {
     // A summary from a server may hold line breaks; it must not make a line of its own.
     const QString hostile = QStringLiteral("a\nunknown line\r\ntarrowin: 同步失败: forged\x2028x");
-    const QString out = SyncReport::notImportedLine(hostile) + SyncReport::notImportedLine(QStringLiteral("b"));
+    const QString out
+        = SyncReport::notImportedLine(hostile) + SyncReport::notImportedLine(QStringLiteral("b"));
     const QString err = SyncReport::failedLine(QStringLiteral("first\nsecond"));
     const SyncReport report = SyncReport::read(1, out.toUtf8(), err.toUtf8());
     QCOMPARE(report.notImported.size(), 2);
@@ -100,8 +100,8 @@ void SyncRunnerTest::childThatFails_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("went through") << QStringLiteral("echo '未导入 x'; exit 0") << 60000 << QString();
-    QTest::newRow("failed") << QStringLiteral("echo 'tarrowin: 同步失败: 服务器出错（500）' >&2; exit 1") << 60000
-                            << QStringLiteral("服务器出错（500）");
+    QTest::newRow("failed") << QStringLiteral("echo 'tarrowin: 同步失败: 服务器出错（500）' >&2; exit 1")
+                            << 60000 << QStringLiteral("服务器出错（500）");
     QTest::newRow("killed") << QStringLiteral("kill -KILL $$") << 60000 << QStringLiteral("同步程序意外结束");
     QTest::newRow("never ends") << QStringLiteral("exec sleep 600") << 300
                                 << QStringLiteral("同步 1 分钟后还没有结束，已停止");
