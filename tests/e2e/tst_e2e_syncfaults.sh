@@ -4,7 +4,7 @@
 # that never answers, and a certificate the system does not trust. Each time --sync-now ends with 1 and
 # says why in Chinese, within the client's time bound and without its memory growing with the body, and
 # the plans stay byte for byte as they were. A running clock whose sync waits on such a server keeps its
-# second.
+# second, and a sync from the command line meanwhile waits for the clock's to end.
 source "$(dirname "$0")/synclib.sh"
 
 echo 'secret' > "$E2E_WORK/password"
@@ -108,7 +108,21 @@ sync_error() { grep -qs '^SyncLastError=.*服务器太久没有回答' "$SETTING
 sync_waiting() { ! sync_error; }
 check "clock: by then the sync still waits for the server" sync_waiting
 check "clock: the plan is marked done" plan_fired 喝水
+# The clock's sync is a process of its own, and a sync from the command line (cron) meanwhile waits for it.
+sync_child() { pgrep -P "$CLOCK_PID" -f -- '--sync-now' > /dev/null; }
+check "clock: its sync runs as a --sync-now process of its own" sync_child
+( run cron --sync-now; echo "$STATUS $SECONDS" > "$E2E_WORK/cron.result" ) &
 check "clock: the stalled sync ends with its reason kept for the calendar tool" wait_for 45 sync_error
+clock_end=$SECONDS
+check "clock: and its sync process has ended" wait_for 5 eval '! sync_child'
 check "clock: and the clock still runs" kill -0 "$CLOCK_PID"
+require "cron: the command-line sync ends" wait_for 60 test -s "$E2E_WORK/cron.result"
+read -r cron_status cron_end < "$E2E_WORK/cron.result"
+# Its own wait on the server (30 s) began only once the clock's sync had ended; run at once, it would have
+# ended as many seconds after the clock's as it was started after it.
+check "cron: it waited for the clock's sync, then the server's 30 s (ended $((cron_end - clock_end)) s after)" \
+    test $((cron_end - clock_end)) -ge 25
+check "cron: then it met the stall itself and said so (got $cron_status)" \
+    grep -q '^tarrowin: 同步失败: 服务器太久没有回答' "$E2E_WORK/cron.err"
 
 finish
