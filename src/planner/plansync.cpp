@@ -97,7 +97,8 @@ PlanSync::Status PlanSync::status() const
 
 void PlanSync::start()
 {
-    if (!account().isSet())
+    m_seenAccount = account();
+    if (!m_seenAccount.isSet())
         return;
     // A sync of the account as it was may still run; the new one follows it at once.
     m_startAfterRun = m_running;
@@ -135,15 +136,16 @@ void PlanSync::tick(const QDateTime &now)
 
 void PlanSync::noticeSettings()
 {
-    const SyncAccount before = account();
-    if (!m_services.settings->reloadIfChanged())
-        return;
-    const SyncAccount after = account();
-    if (after.address == before.address && after.user == before.user
-        && after.allowPlainHttp == before.allowPlainHttp)
+    // The settings are read again by any write of them too, so the account is compared with the one seen
+    // last rather than with the one before this reading.
+    m_services.settings->reloadIfChanged();
+    const SyncAccount now = account();
+    if (now.address == m_seenAccount.address && now.user == m_seenAccount.user
+        && now.allowPlainHttp == m_seenAccount.allowPlainHttp)
         return;
     // A new account syncs at once; a removed one stops at its next sync.
-    if (after.isSet())
+    m_seenAccount = now;
+    if (now.isSet())
         start();
     emit statusChanged();
 }
@@ -261,6 +263,7 @@ void PlanSync::saveAccount(const SyncAccount &account, const std::optional<QStri
             return done(QStringLiteral("不能写入设置文件: %1").arg(settings.syncError()));
         forgetOld();
         m_started = false;
+        m_seenAccount = SyncAccount();
         emit statusChanged();
         return done(QString());
     }

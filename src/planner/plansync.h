@@ -106,6 +106,8 @@ private:
     SyncSchedule m_schedule;
     PlanFileWatch m_fileWatch;
     QByteArray m_pending;
+    /// The account as the sync last took it in, to notice another process changing it.
+    SyncAccount m_seenAccount;
     qint64 m_interval = SyncSchedule::Interval;
     bool m_started = false;
     bool m_running = false;

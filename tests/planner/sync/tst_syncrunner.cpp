@@ -1,3 +1,4 @@
+#include "planner/sync/caldavclient.h"
 #include "planner/sync/processsyncrunner.h"
 #include "planner/sync/syncreport.h"
 
@@ -40,9 +41,11 @@ void SyncRunnerTest::readsWhatTheCommandPrints_data()
     QTest::newRow("went through") << 0
                                   << SyncReport::notImportedLine(event) + QStringLiteral("已与 x 同步。\n")
                                   << QString() << QString() << QStringList { event };
-    QTest::newRow("engine's words") << 1 << QString()
-                                    << SyncReport::failedLine(QStringLiteral("服务器拒绝了登录（401）"))
-                                    << QStringLiteral("服务器拒绝了登录（401）") << QStringList();
+    // A refused login is told by the engine's words for it, which must come back as they were.
+    CalDavClient::Answer refused;
+    refused.status = 401;
+    const QString login = CalDavClient::describe(refused);
+    QTest::newRow("engine's words") << 1 << QString() << SyncReport::failedLine(login) << login << QStringList();
     QTest::newRow("could not start") << 1 << QString()
                                      << SyncReport::cannotSyncLine(QStringLiteral("没有设置同步账户"))
                                      << QStringLiteral("不能同步: 没有设置同步账户") << QStringList();
