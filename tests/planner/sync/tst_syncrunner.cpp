@@ -45,7 +45,8 @@ void SyncRunnerTest::readsWhatTheCommandPrints_data()
     CalDavClient::Answer refused;
     refused.status = 401;
     const QString login = CalDavClient::describe(refused);
-    QTest::newRow("engine's words") << 1 << QString() << SyncReport::failedLine(login) << login << QStringList();
+    QTest::newRow("engine's words") << 1 << QString() << SyncReport::failedLine(login) << login
+                                    << QStringList();
     QTest::newRow("could not start") << 1 << QString()
                                      << SyncReport::cannotSyncLine(QStringLiteral("没有设置同步账户"))
                                      << QStringLiteral("不能同步: 没有设置同步账户") << QStringList();
