@@ -198,6 +198,24 @@ std::optional<QByteArray> PlanExchange::exportPlans(
     return calendar;
 }
 
+std::optional<QVector<CalendarPlan>> PlanExchange::planWithUid(const QString &uid)
+{
+    if (!ensureUidTable())
+        return std::nullopt;
+    QSqlQuery query(m_store.database());
+    query.setForwardOnly(true);
+    query.prepare(selectPlans(QStringLiteral("WHERE u.") % UidColumn % QStringLiteral(" = ?")));
+    query.addBindValue(uid);
+    if (!query.exec()) {
+        fail(StoreError::text(query.lastError()));
+        return std::nullopt;
+    }
+    QVector<CalendarPlan> found;
+    while (query.next())
+        found.append({ uid, planOf(query) });
+    return found;
+}
+
 bool PlanExchange::removePlan(const QString &uid)
 {
     if (!ensureUidTable())

@@ -57,6 +57,8 @@ public:
 
     /// Every plan with its UID, in key order; plans without a UID yet get one. Nothing on a store error.
     std::optional<QVector<CalendarPlan>> plansWithUids(const QVector<qint64> &keys = {});
+    /// The plan of one UID: an empty list when there is none. Nothing on a store error.
+    std::optional<QVector<CalendarPlan>> planWithUid(const QString &uid);
 
     QString lastError() const { return m_error; }
 

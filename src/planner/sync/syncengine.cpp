@@ -184,8 +184,15 @@ bool SyncEngine::takeRemote(const SyncAction &action)
     const QByteArray data = m_fetchedData.value(action.href);
     PlanExchange exchange(m_store);
     const ImportSummary summary = exchange.importPlans(data, m_allowActions, m_now());
-    if (!summary.ok || !loadLocal())
+    if (!summary.ok)
         return false;
+    // Only this plan changed: the others are not read again, so taking many events stays linear.
+    const std::optional<QVector<CalendarPlan>> taken = exchange.planWithUid(action.uid);
+    if (!taken)
+        return false;
+    m_local.remove(action.uid);
+    if (!taken->isEmpty())
+        m_local.insert(action.uid, taken->constFirst().plan);
     // A one-shot plan already past is not taken: recorded as it is, the next sync deletes it there too.
     const PlanRecord local = m_local.contains(action.uid) ? m_local.value(action.uid)
                                                           : PlanCalendar::read(data).plans.value(0).plan;

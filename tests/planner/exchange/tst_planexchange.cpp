@@ -149,6 +149,15 @@ private slots:
         const QVector<PlanRecord> plans = storedPlans(*m_a);
         QCOMPARE(uidsOf(*a.exportPlans({ plans[2].key, plans[5].key }, Now)),
             (QStringList { first[2], first[5] }));
+
+        // The plan of one UID is found by it, and a UID of no plan finds none.
+        const std::optional<QVector<CalendarPlan>> fifth = a.planWithUid(first[5]);
+        QVERIFY(fifth && fifth->size() == 1);
+        QCOMPARE(fifth->first().uid, first[5]);
+        QVERIFY(PlanRecords::difference(fifth->first().plan, plans[5]).isEmpty());
+        QCOMPARE(fifth->first().plan.key, plans[5].key);
+        const std::optional<QVector<CalendarPlan>> none = a.planWithUid(QStringLiteral("no-such-uid"));
+        QVERIFY(none && none->isEmpty());
     }
 
     void importingAgainUpdatesThePlanOfTheSameUid()
