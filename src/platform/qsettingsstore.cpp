@@ -61,8 +61,8 @@ bool QSettingsStore::reloadIfChanged()
         return false;
     m_stamp = now;
     QMap<QString, QVariant> values;
-    // A file that cannot be read now leaves the values as they were.
-    if (!read(values))
+    // A file that is gone or cannot be read now leaves the values as they were.
+    if (now.size < 0 || !read(values))
         return false;
     for (const QString &name : std::as_const(m_changed))
         values.insert(name, m_values.value(name));
@@ -114,8 +114,13 @@ bool QSettingsStore::sync()
     QSettings file(m_fileName, QSettings::NativeFormat);
     for (const QString &name : std::as_const(m_removed))
         file.remove(name);
-    for (const QString &name : std::as_const(m_changed))
-        file.setValue(name, m_values.value(name));
+    // A file that is gone gets every value back, as it had them; otherwise only this process's changes
+    // are written, so none of another's is put back as it was.
+    const bool whole = !QFileInfo::exists(m_fileName);
+    for (auto value = m_values.cbegin(); value != m_values.cend(); ++value) {
+        if (whole || m_changed.contains(value.key()))
+            file.setValue(value.key(), value.value());
+    }
     file.sync();
     if (file.status() != QSettings::NoError)
         return false;

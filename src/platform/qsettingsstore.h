@@ -9,9 +9,9 @@
 /// The values live in memory; the file is read when the store is made, and again by reloadIfChanged() once
 /// another process (the command line setting the sync account) has written it. sync() writes only the
 /// values this process changed or removed, so it never puts back an older value of one that another
-/// process wrote meanwhile. A file that is no regular file (a named pipe, a device, a link to one) or is
-/// larger than MaxFileSize is not read, and is never replaced: sync() refuses it with "Unable to write to
-/// <file>".
+/// process wrote meanwhile; a file that is gone gets every value back. A file that is no regular file (a
+/// named pipe, a device, a link to one) or is larger than MaxFileSize is not read, and is never replaced:
+/// sync() refuses it with "Unable to write to <file>".
 class QSettingsStore : public SettingsStore
 {
 public:

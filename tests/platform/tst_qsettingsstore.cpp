@@ -127,6 +127,15 @@ void TestQSettingsStore::anotherProcessesWritesAreKeptAndSeen()
         after.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://third.example/cal/"));
     QCOMPARE(after.value(QStringLiteral("PositionX")).toInt(), 40);
     QCOMPARE(after.value(QStringLiteral("StayOnTop")).toInt(), 0);
+
+    // A file removed meanwhile takes nothing away from the values in memory, and gets them all back.
+    QVERIFY(QFile::remove(clock.fileName()));
+    QVERIFY(!clock.reloadIfChanged());
+    QCOMPARE(clock.value(QStringLiteral("PositionX")).toInt(), 40);
+    QVERIFY(clock.sync());
+    const QSettingsStore restored;
+    QCOMPARE(restored.value(QStringLiteral("PositionX")).toInt(), 40);
+    QCOMPARE(restored.value(QStringLiteral("SyncUser")).toString(), QStringLiteral("alice"));
 }
 
 void TestQSettingsStore::syncReportsAFileThatCannotBeWritten()
