@@ -136,9 +136,9 @@ void PlanSync::tick(const QDateTime &now)
 
 void PlanSync::noticeSettings()
 {
-    // The settings are read again by any write of them too, so the account is compared with the one seen
-    // last rather than with the one before this reading.
-    m_services.settings->reloadIfChanged();
+    // Most ticks end here, after one look at the file.
+    if (!m_services.settings->reloadIfChanged())
+        return;
     const SyncAccount now = account();
     if (now.address == m_seenAccount.address && now.user == m_seenAccount.user
         && now.allowPlainHttp == m_seenAccount.allowPlainHttp)

@@ -56,6 +56,13 @@ bool QSettingsStore::read(QMap<QString, QVariant> &values) const
 
 bool QSettingsStore::reloadIfChanged()
 {
+    const bool reloaded = reload() || m_reloadedBySync;
+    m_reloadedBySync = false;
+    return reloaded;
+}
+
+bool QSettingsStore::reload()
+{
     const Stamp now = stamp();
     if (now == m_stamp)
         return false;
@@ -108,7 +115,7 @@ bool QSettingsStore::sync()
     }
     m_error.clear();
     // What another process wrote meanwhile is known here too before the stamp moves past it.
-    reloadIfChanged();
+    m_reloadedBySync = reload() || m_reloadedBySync;
     // A fresh QSettings each time: it keeps reporting an error once it has had one, and it follows a link
     // to the file it names and replaces that file atomically.
     QSettings file(m_fileName, QSettings::NativeFormat);

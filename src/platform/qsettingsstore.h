@@ -42,12 +42,16 @@ private:
     Stamp stamp() const;
     /// Reads the file into `values`; false when it is no file to read or cannot be parsed.
     bool read(QMap<QString, QVariant> &values) const;
+    /// Reads the values again when the file's stamp moved; true when it did.
+    bool reload();
 
     QString m_fileName;
     QMap<QString, QVariant> m_values;
     QStringList m_changed;
     QStringList m_removed;
     Stamp m_stamp;
+    /// sync() read the values again, which the next reloadIfChanged() tells.
+    bool m_reloadedBySync = false;
     bool m_fileUnread = false;
     QString m_error;
 };

@@ -17,6 +17,7 @@ public:
     /// Why the last sync() failed, when the store can say more than that it failed.
     virtual QString syncError() const { return {}; }
     /// Reads the values again when another process has written the store since this one last read or
-    /// wrote it; this one's changes not yet written stay. True when it read them again.
+    /// wrote it; this one's changes not yet written stay. True when the values were read again since the
+    /// last call, here or by a sync() that read them before writing.
     virtual bool reloadIfChanged() { return false; }
 };

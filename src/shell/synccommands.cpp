@@ -85,7 +85,7 @@ int syncNow(const ProgramFolder &folder, SettingsStore &settings, SecretStore &s
         return ExitFailed;
     };
     const SyncAccount account = SyncAccount::fromSettings(settings);
-    const QString refused = account.isSet() ? account.problem() : QStringLiteral("没有设置同步账户");
+    const QString refused = account.problem();
     if (!refused.isEmpty())
         return cannot(refused);
     if (!folder.makeUserFolder())

@@ -120,6 +120,9 @@ void TestQSettingsStore::anotherProcessesWritesAreKeptAndSeen()
     }
     clock.setValue(QStringLiteral("StayOnTop"), 0);
     QVERIFY(clock.sync());
+    // The write read the other's value in first, and the next look says so once.
+    QVERIFY(clock.reloadIfChanged());
+    QVERIFY(!clock.reloadIfChanged());
     QCOMPARE(
         clock.value(QStringLiteral("SyncAddress")).toString(), QStringLiteral("https://third.example/cal/"));
     const QSettingsStore after;

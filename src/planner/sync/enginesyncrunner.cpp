@@ -37,7 +37,7 @@ void EngineSyncRunner::run()
     m_notSent.clear();
     const SyncAccount account = SyncAccount::fromSettings(m_settings);
     m_collection = account.address;
-    const QString refused = account.isSet() ? account.problem() : QStringLiteral("没有设置同步账户");
+    const QString refused = account.problem();
     if (!refused.isEmpty())
         return end(refused, {});
     const int attempt = ++m_attempt;
